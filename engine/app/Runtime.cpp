@@ -1,0 +1,251 @@
+#include "engine/app/Runtime.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/DesktopHost.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/sdk/AnalyticsHub.h"
+#include "engine/sdk/HouseAdsSdk.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+std::string EnvDir(const char* var, const char* fallbackUnderHome) {
+  if (const char* v = std::getenv(var); v && *v) return (fs::path(v) / "burrow").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / fallbackUnderHome / "burrow").string();
+}
+
+}  // namespace
+
+std::string Runtime::FindContent(const std::string& given, const std::string& executable) {
+  auto has = [](const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "scenes" / "build.json", ec);
+  };
+  if (!given.empty()) return has(given) ? fs::absolute(given).string() : std::string();
+  std::vector<fs::path> candidates;
+  std::error_code ec;
+  fs::path exe = fs::weakly_canonical(fs::path(executable), ec);
+  if (!exe.empty()) {
+    fs::path dir = exe.parent_path();
+    candidates.push_back(dir);
+    candidates.push_back(dir / ".." / "share" / "burrow");
+    for (fs::path up = dir; !up.empty() && up != up.root_path(); up = up.parent_path()) candidates.push_back(up);
+  }
+#ifdef BURROW_SOURCE_DIR
+  candidates.push_back(BURROW_SOURCE_DIR);
+#endif
+#ifdef BURROW_DATADIR
+  candidates.push_back(BURROW_DATADIR);
+#endif
+  for (auto& c : candidates)
+    if (has(c)) return fs::weakly_canonical(c, ec).string();
+  return {};
+}
+
+Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
+  mDataDir = mOptions.dataDir.empty() ? EnvDir("XDG_DATA_HOME", ".local/share") : mOptions.dataDir;
+  mConfigDir = !mOptions.configDir.empty() ? mOptions.configDir
+               : !mOptions.dataDir.empty() ? mOptions.dataDir
+                                           : EnvDir("XDG_CONFIG_HOME", ".config");
+  mLog.SetLevel(mOptions.logLevel);
+  mLog.SetEcho(mOptions.logEcho);
+  mRandom.Seed(mOptions.seed);
+  mSettings = Settings::Defaults();
+
+  mWorld = std::make_unique<World>();
+  mWorld->SetDeterministicLoads(mOptions.headless);
+  mBuildList = std::make_unique<BuildList>();
+  mBuildList->SetAssets(&mAssets);
+  mWorld->SetSceneSource(mBuildList.get());
+  mPrefs = std::make_unique<PreferenceStore>();
+  mPhysics = std::make_unique<PhysicsWorld>();
+  mInput = std::make_unique<InputState>();
+  mAudio = std::make_unique<AudioSystem>(mOptions.headless);
+  mUi = std::make_unique<UiSystem>(*mWorld, *mInput);
+  mAnalytics = std::make_unique<AnalyticsHub>();
+  HouseAdsOptions ads;
+  ads.mode = mOptions.ads;
+  ads.fill = mOptions.adsFill;
+  ads.latency = mOptions.adsLatency;
+  ads.headless = mOptions.headless;
+  ads.seed = mOptions.seed;
+  mAds = std::make_unique<HouseAdsSdk>(ads);
+  mHost = std::make_unique<DesktopHost>(mOptions.headless, "com.burrow.game");
+
+  mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, &AudioClip::LoadFile);
+  mAssets.AddLoader(typeid(Picture), {".png"}, &Picture::LoadFile);
+
+  mWorld->AddSystem(mInput.get());
+  mWorld->AddSystem(mPhysics.get());
+  mWorld->AddSystem(mAudio.get());
+  mWorld->AddSystem(mUi.get());
+
+  Culture::SetCurrent(mOptions.culture.empty() ? Culture::FromEnvironment() : Culture::FromName(mOptions.culture));
+  InstallFacades();
+}
+
+Runtime::~Runtime() {
+  InstallFacades();  // teardown callbacks still reach this runtime
+  mWorld.reset();    // components go before the systems they use
+  if (mAnalytics) mAnalytics->Flush(2.0);
+  if (sCurrent == this) {
+    sCurrent = nullptr;
+    World::SetCurrent(nullptr);
+    Log::SetCurrent(nullptr);
+    Time::SetCurrent(nullptr);
+    Random::SetCurrent(nullptr);
+    AssetLibrary::SetCurrent(nullptr);
+    Prefs::SetCurrent(nullptr);
+    Physics::SetCurrent(nullptr);
+    InputState::SetCurrent(nullptr);
+    AudioSystem::SetCurrent(nullptr);
+    UiSystem::SetCurrent(nullptr);
+    AnalyticsService::SetCurrent(nullptr);
+    AdsService::SetCurrent(nullptr);
+    Application::SetHost(nullptr);
+  }
+}
+
+void Runtime::InstallFacades() {
+  sCurrent = this;
+  World::SetCurrent(mWorld.get());
+  Log::SetCurrent(&mLog);
+  Time::SetCurrent(mWorld ? &mWorld->time() : nullptr);
+  Random::SetCurrent(&mRandom);
+  AssetLibrary::SetCurrent(&mAssets);
+  Prefs::SetCurrent(mPrefs.get());
+  Physics::SetCurrent(mPhysics.get());
+  InputState::SetCurrent(mInput.get());
+  AudioSystem::SetCurrent(mAudio.get());
+  UiSystem::SetCurrent(mUi.get());
+  AnalyticsService::SetCurrent(mAnalytics.get());
+  AdsService::SetCurrent(mAds.get());
+  Application::SetHost(mHost.get());
+}
+
+int Runtime::Start(std::string& error) {
+  InstallFacades();
+  std::error_code ec;
+  if (!mOptions.memoryStore) {
+    fs::create_directories(mDataDir, ec);
+    if (ec) {
+      error = "cannot create the data folder " + mDataDir + ": " + ec.message();
+      return 2;
+    }
+    mLog.OpenFile((fs::path(mDataDir) / "log.txt").string());
+  }
+  std::string warning;
+  mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), warning);
+  if (!warning.empty()) Log::Warning(warning);
+  mAudio->SetVolumes(mSettings.masterVolume, mSettings.musicVolume, mSettings.effectsVolume);
+
+  if (mOptions.memoryStore) {
+    mPrefs->OpenInMemory();
+  } else {
+    std::string message;
+    auto status = mPrefs->Open((fs::path(mDataDir) / "prefs.sqlite3").string(), message);
+    switch (status) {
+      case PreferenceStore::OpenStatus::Ok: break;
+      case PreferenceStore::OpenStatus::Recovered: Log::Warning(message); break;
+      case PreferenceStore::OpenStatus::Locked:
+      case PreferenceStore::OpenStatus::ReadOnly:
+      case PreferenceStore::OpenStatus::Failed: error = message; return 2;
+    }
+  }
+  if (mOptions.freshStore) mPrefs->DeleteAll();
+
+  if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error)) return 2;
+
+  mContentDir = mOptions.contentDir;
+  if (!mContentDir.empty()) {
+    mAssets.SetRoot((fs::path(mContentDir) / "assets").string());
+    std::string listError;
+    if (!mBuildList->Load(mContentDir, listError)) {
+      error = listError;
+      return 2;
+    }
+  }
+
+  if (!mOptions.headless) {
+    mWindow = std::make_unique<Window>(*mWorld, *mInput, *mUi);
+    WindowOptions wo;
+    wo.width = mSettings.windowWidth;
+    wo.height = mSettings.windowHeight;
+    wo.fullscreen = mSettings.fullscreen;
+    wo.vsync = mSettings.vsync;
+    wo.maxFps = mSettings.maxFps;
+    wo.screenshotPath = mOptions.screenshotPath;
+    wo.screenshotFrame = mOptions.screenshotFrame;
+    wo.dataDir = mDataDir;
+    if (!mWindow->Open(wo, error)) {
+      mWindow.reset();
+      return 3;
+    }
+    mWorld->AddSystem(mWindow.get());
+  }
+  return 0;
+}
+
+bool Runtime::LoadFirstScene(const SceneKey& key, std::string& error) {
+  InstallFacades();
+  int before = mLog.Count("SceneManager:");
+  if (!mWorld->LoadScene(key, false)) {
+    error = "cannot load the first scene " + key.Describe();
+    return false;
+  }
+  mWorld->ApplyPendingLoads();
+  if (mLog.Count("SceneManager:") > before) {
+    auto entries = mLog.Entries();
+    error = entries.empty() ? "the first scene did not load" : entries.back();
+    return false;
+  }
+  return true;
+}
+
+void Runtime::Frame() {
+  InstallFacades();
+  double dt = mOptions.dt;
+  if (mWindow) {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double freq = double(SDL_GetPerformanceFrequency());
+    dt = mLastTicks ? double(now - mLastTicks) / freq : 1.0 / 60.0;
+    mLastTicks = now;
+    if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;  // a stall is not a leap in game time
+    if (mWindow->Paused()) {
+      // Backgrounded like a phone app: keep the window alive, advance nothing.
+      mWindow->PollInput();
+      SDL_Delay(30);
+      return;
+    }
+  }
+  mAds->Tick(mWorld->time().time);
+  mWorld->Frame(dt);
+}
+
+void Runtime::RunUntilQuit() {
+  while (mWindow && mWindow->IsOpen() && !mWindow->QuitRequested() && !mHost->QuitRequested()) Frame();
+}
+
+bool Runtime::SaveSettings(std::string& error) {
+  return mSettings.Save((fs::path(mConfigDir) / "settings.json").string(), error);
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+const char* LevelTag(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Off: break;
+  }
+  return "";
+}
+}  // namespace
+
+bool LogSink::OpenFile(const std::string& path) {
+  std::lock_guard lock(mMutex);
+  if (mFile) std::fclose(mFile);
+  mFile = std::fopen(path.c_str(), "a");
+  return mFile != nullptr;
+}
+
+LogSink::~LogSink() {
+  if (mFile) std::fclose(mFile);
+}
+
+void LogSink::Write(LogLevel level, std::string_view text) {
+  if (level < mLevel) return;
+  std::lock_guard lock(mMutex);
+  mEntries.emplace_back(text);
+  if (mEcho) std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
+  if (mFile) {
+    std::fprintf(mFile, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
+    std::fflush(mFile);
+  }
+}
+
+std::vector<std::string> LogSink::Entries() const {
+  std::lock_guard lock(mMutex);
+  return mEntries;
+}
+
+int LogSink::Count(std::string_view needle) const {
+  std::lock_guard lock(mMutex);
+  return int(std::count_if(mEntries.begin(), mEntries.end(),
+                           [&](const std::string& e) { return e.find(needle) != std::string::npos; }));
+}
+
+void LogSink::Clear() {
+  std::lock_guard lock(mMutex);
+  mEntries.clear();
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  if (sCurrent) {
+    sCurrent->Write(level, text);
+  } else if (level >= LogLevel::Info) {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
+  }
+}
+
+}  // namespace eng

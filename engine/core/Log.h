@@ -1,0 +1,54 @@
+#pragma once
+// The debug log: single entries to stderr and to log.txt in the data folder,
+// and kept in memory so scripts and tests can read them.
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
+
+class LogSink {
+ public:
+  /// Opens (appends to) the log file; stderr and memory work without one.
+  bool OpenFile(const std::string& path);
+  void SetLevel(LogLevel level) { mLevel = level; }
+  /// Echo to stderr at or above this level (memory and file keep everything >= level).
+  void SetEcho(bool echo) { mEcho = echo; }
+  void Write(LogLevel level, std::string_view text);
+  /// Every entry written so far, oldest first. Thread-safe copy.
+  std::vector<std::string> Entries() const;
+  /// How many entries contain `needle`.
+  int Count(std::string_view needle) const;
+  void Clear();
+  ~LogSink();
+
+ private:
+  mutable std::mutex mMutex;
+  std::vector<std::string> mEntries;
+  std::FILE* mFile = nullptr;
+  LogLevel mLevel = LogLevel::Debug;
+  bool mEcho = true;
+};
+
+/// Facade over the current runtime's log sink. Without a runtime it writes to stderr.
+class Log {
+ public:
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  static void Write(LogLevel level, std::string_view text);
+
+  static void SetCurrent(LogSink* sink) { sCurrent = sink; }
+  static LogSink* Current() { return sCurrent; }
+
+ private:
+  static inline LogSink* sCurrent = nullptr;
+};
+
+}  // namespace eng

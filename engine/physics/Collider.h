@@ -1,0 +1,48 @@
+#pragma once
+// Colliders: static, trigger, or on a rigid body (the Rigidbody on the same
+// object or the nearest ancestor). The object's tag and layer come along.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace eng {
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  glm::vec3 center{0.f};
+
+  /// The rigid body this collider moves with, or nullptr.
+  Rigidbody* attachedRigidbody() const;
+  const std::string& tag() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  /// Re-reads the shape after its fields changed (the loader calls it at enable).
+  void Rebuild();
+
+  // Backend handle, owned by the physics world.
+  void* mBackend = nullptr;
+};
+
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 size{1.f};
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.f;
+  int direction = 1;  // 0 x, 1 y, 2 z
+};
+
+}  // namespace eng

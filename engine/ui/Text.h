@@ -1,0 +1,22 @@
+#pragma once
+// A text label: UTF-8 text drawn in DejaVu Sans.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+class Text : public Component {
+ public:
+  std::string text;
+  float fontSize = 32.f;
+  glm::vec4 color{1.f, 1.f, 1.f, 1.f};
+  int alignment = int(TextAlign::Center);
+};
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+#include "engine/scene/Registry.h"
+#include "game/GameComponents.h"
+
+namespace game {
+
+void RegisterGathering() {
+  [[maybe_unused]] auto& r = eng::Registry::Instance();
+}
+
+}  // namespace game
