@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/app/DesktopHost.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -61,6 +62,7 @@ std::string Runtime::FindContent(const std::string& given, const std::string& ex
 }
 
 Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
+  RegisterEngineComponents();
   mDataDir = mOptions.dataDir.empty() ? EnvDir("XDG_DATA_HOME", ".local/share") : mOptions.dataDir;
   mConfigDir = !mOptions.configDir.empty() ? mOptions.configDir
                : !mOptions.dataDir.empty() ? mOptions.dataDir

@@ -1,0 +1,42 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+
+namespace eng {
+
+Camera* Camera::main() {
+  World* w = World::Current();
+  if (!w) return nullptr;
+  Camera* found = nullptr;
+  w->ForEachObject([&](GameObject& o) {
+    if (!found && o.tag == "MainCamera" && o.activeInHierarchy())
+      if (auto* c = o.GetComponent<Camera>(); c && c->IsEnabled()) found = c;
+  });
+  return found;
+}
+
+void Camera::ViewportRay(const glm::vec2& viewport, glm::vec3& origin, glm::vec3& direction) const {
+  // Depth 0 of a perspective camera is its own position.
+  origin = transform().position();
+  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  glm::vec3 local{(viewport.x * 2.f - 1.f) * tanHalf * (16.f / 9.f), (viewport.y * 2.f - 1.f) * tanHalf, 1.f};
+  direction = glm::normalize(transform().TransformDirection(local));
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  // Our z is forward (left-handed); flip z to meet GL's right-handed view space.
+  glm::mat4 world = transform().LocalToWorld();
+  world[0] = glm::vec4(glm::normalize(glm::vec3(world[0])), 0.f);
+  world[1] = glm::vec4(glm::normalize(glm::vec3(world[1])), 0.f);
+  world[2] = glm::vec4(glm::normalize(glm::vec3(world[2])), 0.f);
+  glm::mat4 flip = glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f));
+  return flip * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+}  // namespace eng

@@ -1,0 +1,11 @@
+#include "engine/app/EngineComponents.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Registry.h"
+
+namespace eng {
+
+void RegisterCoreComponents() {
+  Registry::Instance().Register<Transform>("Transform");
+}
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// What the UI hands the renderer each frame: textured, coloured triangles in
+// canvas pixels (origin top-left, y down), in draw order, with clip rects.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+class Picture;
+
+struct UiVertex {
+  glm::vec2 position;  // window pixels
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+struct UiDrawCommand {
+  const Picture* texture = nullptr;  // nullptr: plain colour
+  bool alphaOnly = false;            // font atlas: the picture's alpha masks the colour
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  Rect clip{0, 0, 1e9f, 1e9f};       // window pixels
+};
+
+struct UiDrawList {
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UiDrawCommand> commands;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+};
+
+}  // namespace eng
