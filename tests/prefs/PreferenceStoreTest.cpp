@@ -56,6 +56,7 @@ TEST_F(StoreDir, KeepsIntegersUnderCaseSensitiveKeysAcrossReopen) {
   s->SetInt("Min", INT_MIN);
   s->SetInt("Food", 4);  // overwrite
   s->SetInt("it's \"quoted\"; DROP TABLE prefs;--", 1);
+  s.reset();
   s = open();
   EXPECT_EQ(s->GetInt("Food"), 4);
   EXPECT_EQ(s->GetInt("food"), 9);
@@ -64,6 +65,7 @@ TEST_F(StoreDir, KeepsIntegersUnderCaseSensitiveKeysAcrossReopen) {
   EXPECT_EQ(s->GetInt("it's \"quoted\"; DROP TABLE prefs;--"), 1);
   s->DeleteAll();
   EXPECT_TRUE(s->All().empty());
+  s.reset();
   s = open();  // the wipe reached the file too
   EXPECT_TRUE(s->All().empty());
 }
