@@ -254,6 +254,31 @@ struct FieldTypeFor<glm::vec2> : FieldType {
   }
 };
 
+/// Colours are [r, g, b, a] or [r, g, b] (opaque), each 0..1; scripts see (r, g, b).
+template <>
+struct FieldTypeFor<glm::vec4> : FieldType {
+  FieldKind Kind() const override { return FieldKind::Vec3; }
+  std::string KindName() const override { return "colour"; }
+  bool Load(const nlohmann::json& j, void* f, LoadContext& ctx) const override {
+    auto* c = static_cast<glm::vec4*>(f);
+    if (j.is_array() && j.size() == 3) {
+      c->w = 1.f;
+      return detail::LoadVec(j, &c->x, 3, ctx);
+    }
+    return detail::LoadVec(j, &c->x, 4, ctx);
+  }
+  Value Get(const void* f) const override { return glm::vec3(*static_cast<const glm::vec4*>(f)); }
+  bool Set(void* f, const Value& v, std::string& err) const override {
+    if (auto* p = std::get_if<glm::vec3>(&v)) {
+      auto* c = static_cast<glm::vec4*>(f);
+      *c = glm::vec4(*p, c->w);
+      return true;
+    }
+    err = "expected a colour (r, g, b), got " + ToDisplay(v);
+    return false;
+  }
+};
+
 /// Rotations are written as Euler angles in degrees [x, y, z], or as a
 /// quaternion {"x":..,"y":..,"z":..,"w":..}; scripts see Euler angles.
 template <>
