@@ -214,9 +214,11 @@ std::shared_ptr<PreparedSceneFile> SceneFile::Parse(const std::string& text, con
     int line, column;
     LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
     std::string what = e.what();
-    auto pos = what.find("error: ");
+    // Keep the parser's reason, not its own position prefix.
+    auto pos = what.find("column ");
+    pos = pos == std::string::npos ? std::string::npos : what.find(": ", pos);
     error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " +
-            (pos == std::string::npos ? what : what.substr(pos + 7));
+            (pos == std::string::npos ? what : what.substr(pos + 2));
     return nullptr;
   }
   if (!prepared->document.is_object() || !prepared->document.contains("objects")) {
