@@ -1,0 +1,141 @@
+#include "game/shelter/QuestManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "game/services/AdsManager.h"
+#include "game/services/Analytics.h"
+#include "game/shelter/PlayersManager.h"
+#include "game/shelter/QuestObjectsManager.h"
+
+namespace game {
+namespace {
+constexpr int kMenuScene = 0;
+constexpr const char* kShooterScene = "3_Shooter";
+constexpr const char* kTrace = "Shelter: tick";
+}  // namespace
+
+void QuestManager::Start() {
+  AdsManager::instance->ShowBanner("Start_Quest");
+  StartSequence(ShelterAnimationLoop(), "ShelterAnimationLoop");
+  _dayCount = 1;
+  _audioSource.Reset(GetComponent<eng::AudioSource>());
+  _playersManager.Reset(eng::FindObjectOfType<PlayersManager>());
+  _questObjectsManager.Reset(eng::FindObjectOfType<QuestObjectsManager>());
+  UpdateUI();
+}
+
+eng::Sequence QuestManager::ShelterAnimationLoop() {
+  eng::Log::Debug(kTrace);
+  co_await eng::WaitForSeconds(1.0);
+  StartSequence(ShelterAnimationLoop(), "ShelterAnimationLoop");
+}
+
+eng::Sequence QuestManager::LoadingSequence() {
+  eng::Log::Debug("Shelter: loading the shooter");
+  co_await eng::WaitForSeconds(1.0);
+}
+
+void QuestManager::UpdateUI() {
+  dayStatus->text = "Day: " + std::to_string(_dayCount);
+  waterStatus->text = "Water: " + std::to_string(_questObjectsManager->_waterLeft);
+  foodStatus->text = "Food: " + std::to_string(_questObjectsManager->_foodLeft);
+}
+
+void QuestManager::NextDay() {
+  _dayCount += 1;
+  UpdateUI();
+  eng::Log::Debug(kTrace);
+  _audioSource->clip = _pageScroll;
+  _audioSource->Play();
+  if (_dayCount % 4 == 0) {
+    std::string day = "Day " + std::to_string(_dayCount);
+    eng::Log::Info(day);
+    ShowAds(day);
+  }
+  _playersManager->NextDay();
+  CheckGameOver();
+}
+
+void QuestManager::CheckGameOver() {
+  if (_playersManager->CheckAlive()) GameOver(kAllDead);
+}
+
+void QuestManager::GameOver(const std::string& reason) {
+  panelGameOver->SetActive(true);
+  textGameOverReason->text = reason;
+}
+
+void QuestManager::ShowAds(const std::string& placement) {
+  Analytics::instance->LogEvent("ShowAds", placement);
+  AdsManager::instance->ShowInterstitial();
+}
+
+void QuestManager::ButtonTasks() { _tasksBoard->SetActive(!_tasksBoard->activeSelf()); }
+
+void QuestManager::BackToGame() { _tasksBoard->SetActive(false); }
+
+void QuestManager::ButtonHomeConfirmation() {
+  _panelHomeConfirmation->SetActive(!_panelHomeConfirmation->activeSelf());
+}
+
+void QuestManager::ButtonHome() {
+  ShowAds("Scene3 - Back To Menu");
+  eng::SceneManager::LoadScene(kMenuScene);
+}
+
+void QuestManager::ButtonShooter() {
+  Analytics::instance->LogEvent("LoadingShooter", "Start of process of loading");
+  panelLoading->SetActive(true);
+  StartSequence(LoadingSequence(), "LoadingSequence");
+  ShowAds(kShooterScene);
+  _questObjectsManager->SaveQuestObjects();
+  eng::SceneManager::LoadSceneAsync(kShooterScene);
+}
+
+void QuestManager::OperateFood(int amount) {
+  _questObjectsManager->_foodLeft += amount;
+  UpdateUI();
+}
+
+void QuestManager::OperateWater(int amount) {
+  _questObjectsManager->_waterLeft += amount;
+  UpdateUI();
+}
+
+int QuestManager::CheckFood() const { return _questObjectsManager->_foodLeft; }
+
+int QuestManager::CheckWater() const { return _questObjectsManager->_waterLeft; }
+
+void QuestManager::Reflect(eng::TypeBuilder<QuestManager>& t) {
+  t.Field("panelLoading", &QuestManager::panelLoading)
+      .Field("loadingText", &QuestManager::loadingText)
+      .Field("loadImage", &QuestManager::loadImage)
+      .Field("panelGameOver", &QuestManager::panelGameOver)
+      .Field("currentFood", &QuestManager::currentFood)
+      .Field("currentWater", &QuestManager::currentWater)
+      .Field("dayStatus", &QuestManager::dayStatus)
+      .Field("foodStatus", &QuestManager::foodStatus)
+      .Field("waterStatus", &QuestManager::waterStatus)
+      .Field("textGameOverReason", &QuestManager::textGameOverReason)
+      .Field("_tasksBoard", &QuestManager::_tasksBoard)
+      .Field("_panelHomeConfirmation", &QuestManager::_panelHomeConfirmation)
+      .Field("_pageScroll", &QuestManager::_pageScroll)
+      .Field("_butTasks", &QuestManager::_butTasks)
+      .Field("_buttonShooter", &QuestManager::_buttonShooter)
+      .Field("_dayCount", &QuestManager::_dayCount)
+      .Field("_audioSource", &QuestManager::_audioSource)
+      .Field("_playersManager", &QuestManager::_playersManager)
+      .Field("_questObjectsManager", &QuestManager::_questObjectsManager)
+      .Method("NextDay", &QuestManager::NextDay)
+      .Method("ButtonTasks", &QuestManager::ButtonTasks)
+      .Method("BackToGame", &QuestManager::BackToGame)
+      .Method("ButtonHomeConfirmation", &QuestManager::ButtonHomeConfirmation)
+      .Method("ButtonHome", &QuestManager::ButtonHome)
+      .Method("ButtonShooter", &QuestManager::ButtonShooter)
+      .Method("OperateFood", &QuestManager::OperateFood)
+      .Method("OperateWater", &QuestManager::OperateWater)
+      .Method("UpdateUI", &QuestManager::UpdateUI);
+}
+
+}  // namespace game
