@@ -1,20 +1,84 @@
 #include "engine/app/DesktopHost.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
 #include "engine/core/Log.h"
+
+extern char** environ;
 
 namespace eng {
 
+namespace {
+
+// A refused address may carry anything; keep the log entry on one line.
+std::string Printable(const std::string& url) {
+  std::string out;
+  for (unsigned char c : url) {
+    if (std::iscntrl(c)) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool DesktopHost::IsAllowed(const std::string& url) {
-  for (const char* scheme : {"https://", "http://", "market://"})
-    if (url.rfind(scheme, 0) == 0) return true;
-  return false;
+  for (unsigned char c : url)
+    if (std::iscntrl(c)) return false;  // a newline or escape has no place in an address
+  auto colon = url.find("://");
+  if (colon == std::string::npos || colon + 3 >= url.size()) return false;
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "https" || scheme == "http" || scheme == "market";
+}
+
+pid_t DesktopHost::Spawn(const std::string& url, std::string& error) const {
+  std::string program = mLauncher;
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    error = "cannot start " + program + ": " + std::strerror(rc);
+    return -1;
+  }
+  return pid;
 }
 
 bool DesktopHost::OpenURL(const std::string& url) {
   if (!IsAllowed(url)) {
-    Log::Warning("OpenURL refused (only https, http and market addresses): " + url);
+    Log::Warning("OpenURL refused (only https, http and market addresses): " + Printable(url));
     return false;
   }
+  if (mHeadless) {
+    Log::Info("OpenURL (headless, recorded only) " + url);
+    return true;
+  }
+  std::string error;
+  pid_t pid = Spawn(url, error);
+  if (pid < 0) {
+    Log::Error("OpenURL " + url + ": " + error);
+    return false;
+  }
+  // The browser may take its time; the frame loop never waits for it.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   Log::Info("OpenURL " + url);
   return true;
 }

@@ -1,12 +1,18 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
-#include "game/flow/SaveSystem.h"
+#include "game/flow/AppInfo.h"
+#include "game/flow/GDPR.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SettingsPanel.h"
 
 namespace game {
 
 void RegisterFlow() {
   [[maybe_unused]] auto& r = eng::Registry::Instance();
-  r.Register<SaveSystem>("SaveSystem");
+  r.Register<AppInfo>("AppInfo");
+  r.Register<GameManager>("GameManager");
+  r.Register<GDPR>("GDPR");
+  r.Register<SettingsPanel>("SettingsPanel");
 }
 
 }  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// The menu's settings page: volume, look sensitivity, invert look and the
+// touch controls, shown on its labels and kept in the settings file (not in
+// the progress store, which every new run wipes). It also opens the consent
+// dialog ("Privacy choices").
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Registry.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class SettingsPanel : public eng::Component {
+ public:
+  // Scene-editor references and steps.
+  eng::Ref<eng::GameObject> mainPanel;      ///< hidden while the settings page is open
+  eng::Ref<eng::GameObject> consentDialog;  ///< enabled by OpenPrivacyChoices
+  eng::Ref<eng::Text> volumeLabel;
+  eng::Ref<eng::Text> sensitivityLabel;
+  eng::Ref<eng::Text> invertLookLabel;
+  eng::Ref<eng::Text> touchControlsLabel;
+  float volumeStep = 0.1f;
+  float sensitivityStep = 0.1f;
+
+  /// Shows the current settings on the labels.
+  void OnEnable() override;
+
+  /// Shows this page (its own object) instead of the main panel.
+  void Open();
+  /// Back to the main panel.
+  void Close();
+  /// Master volume, clamped to [0, 1]; applied at once and saved.
+  void SetVolume(float volume);
+  void VolumeUp();
+  void VolumeDown();
+  /// Look sensitivity, clamped to [0.1, 5]; saved.
+  void SetLookSensitivity(float sensitivity);
+  void SensitivityUp();
+  void SensitivityDown();
+  void ToggleInvertLook();
+  void ToggleTouchControls();
+  /// Opens the consent dialog over the menu.
+  void OpenPrivacyChoices();
+
+  static void Reflect(eng::TypeBuilder<SettingsPanel>& t);
+
+ private:
+  void SaveAndShow();
+  void ShowValues();
+};
+
+}  // namespace game
