@@ -237,14 +237,6 @@ void World::RemoveSystem(EngineSystem* system) {
   mSystems.erase(std::remove(mSystems.begin(), mSystems.end(), system), mSystems.end());
 }
 
-void World::Guard(Component& c, const char* callback, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (...) {
-    ReportError(c, callback, std::current_exception());
-  }
-}
-
 void World::ReportError(Component& c, const char* callback, std::exception_ptr error) {
   if (!error) return;
   std::string where = c.TypeName() + "." + callback + " on '" +
@@ -341,8 +333,7 @@ void World::Frame(double dt) {
     for (auto* s : mSystems) s->DeliverPhysicsEvents();
     mTime.inFixedStep = false;
   }
-  if (steps == kMaxFixedStepsPerFrame) mAccumulator = 0.0;
-  mTime.fixedTime = std::max(mTime.fixedTime, mTime.time - mAccumulator - mTime.fixedDeltaTime);
+  if (steps == kMaxFixedStepsPerFrame) mAccumulator = 0.0;  // drop the backlog after a stall
 
   StartPending();
   {

@@ -144,7 +144,14 @@ class World {
   void Frame(double dt);
   /// Runs `fn` as component callback `callback`; a missing reference or other
   /// error stops only this callback and is logged once per component and field.
-  void Guard(Component& c, const char* callback, const std::function<void()>& fn);
+  template <class F>
+  void Guard(Component& c, const char* callback, F&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      ReportError(c, callback, std::current_exception());
+    }
+  }
   /// Logs the error that escaped a callback or sequence.
   void ReportError(Component& c, const char* callback, std::exception_ptr error);
 
