@@ -2,6 +2,7 @@
 // The local house-ads SDK: behaves like a remote one (asynchronous, can fail,
 // calls back from its own worker thread) and keeps a record of every call.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct HouseAdsOptions {
   double latency = 0.3;       // seconds before a load completes
   bool headless = true;       // a shown interstitial closes itself after 2 s
   std::uint64_t seed = 1;
+  double initDelay = 0.1;  // auto: seconds until initialisation completes
 };
 
 /// What the SDK has been asked to do, for tests and scripts.
@@ -24,9 +26,14 @@ struct AdsRecord {
   int interstitialsCreated = 0, interstitialsDestroyed = 0, interstitialLoads = 0, interstitialShows = 0;
   bool bannerExists = false, bannerVisible = false;
   bool interstitialExists = false, interstitialLoaded = false;
-  std::vector<std::string> calls;  // "banner.create ca-app-pub-...", "interstitial.show", ...
+  bool interstitialShowing = false;  // a shown interstitial covers the screen
+  std::vector<std::string> calls;    // "banner.create ca-app-pub-...", "interstitial.show", ...
 };
 
+/// Timers run in game time (Tick), so headless runs repeat exactly; every
+/// notification is still delivered on the SDK's worker thread. A destroyed
+/// ad's pending load delivers nothing; an interstitial already on screen
+/// still sends opening and closed after Destroy, as a real one would.
 class HouseAdsSdk : public AdsSdk {
  public:
   explicit HouseAdsSdk(HouseAdsOptions options);
@@ -37,8 +44,12 @@ class HouseAdsSdk : public AdsSdk {
   std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
 
   /// Manual mode: deliver a notification from the SDK's thread and wait until delivered.
-  /// `what` is "init", or "banner"/"interstitial" with "loaded|failed|opened|closed".
+  /// `ad` is "init" (what empty), or "banner"/"interstitial" with `what`
+  /// "loaded|failed|opened|closed". Loads go to the newest ad of that kind;
+  /// opened/closed of an interstitial to the one on screen, if any.
   bool Deliver(const std::string& ad, const std::string& what, std::string& error);
+  /// Closes the interstitial on screen (its close button): sends closed.
+  void CloseInterstitial();
   AdsRecord Record() const;
   /// Advances the SDK's own timers (auto mode, game time), called each frame.
   void Tick(double gameTime);
@@ -46,7 +57,7 @@ class HouseAdsSdk : public AdsSdk {
   struct Impl;
 
  private:
-  std::unique_ptr<Impl> mImpl;
+  std::shared_ptr<Impl> mImpl;  // ads keep a weak hold on it
 };
 
 }  // namespace eng
