@@ -1,18 +1,68 @@
-// Placeholder entry point until the command line lands.
+// burrow: the game, windowed or headless, playing a script or a number of frames.
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 
+#include "engine/app/CommandLine.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/render/Window.h"
 #include "game/GameComponents.h"
 
+#ifndef BURROW_VERSION
+#define BURROW_VERSION "0"
+#endif
+
+namespace {
+
+// Headless with neither a script nor a length: a short smoke run.
+constexpr long long kDefaultHeadlessFrames = 600;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  eng::CommandLine cli;
+  if (int code = cli.Parse(argc, argv, BURROW_VERSION, std::cout, std::cerr); code >= 0) return code;
+
+  std::string given = cli.runtime.contentDir;
+  cli.runtime.contentDir = eng::Runtime::FindContent(given, argc > 0 ? argv[0] : "");
+  if (cli.runtime.contentDir.empty()) {
+    if (given.empty())
+      std::fprintf(stderr,
+                   "burrow: no content folder (scenes/build.json) found next to the program; use --content DIR\n");
+    else
+      std::fprintf(stderr, "burrow: --content %s: no scenes/build.json there\n", given.c_str());
+    return 2;
+  }
+  if (!cli.script.empty() && !std::filesystem::is_regular_file(cli.script)) {
+    std::fprintf(stderr, "burrow: --script %s: no such file\n", cli.script.c_str());
+    return 2;
+  }
+
   game::RegisterGameComponents();
-  eng::RuntimeOptions options;
-  options.contentDir = eng::Runtime::FindContent("", argc > 0 ? argv[0] : "");
-  eng::Runtime runtime(options);
+  eng::Runtime runtime(cli.runtime);
   std::string error;
   if (int code = runtime.Start(error)) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return code;
   }
+  if (!runtime.LoadFirstScene(cli.FirstScene(), error)) {
+    std::fprintf(stderr, "burrow: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (!cli.script.empty()) {
+    eng::ScriptRunner runner(runtime, std::cout, std::cerr);
+    return runner.RunFile(cli.script);
+  }
+  if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {
+    long long frames = cli.FramesToRun(kDefaultHeadlessFrames);
+    for (long long i = 0; i < frames; ++i) {
+      if (auto* w = runtime.window(); w && (!w->IsOpen() || w->QuitRequested())) break;
+      runtime.Frame();
+    }
+    return 0;
+  }
+  runtime.RunUntilQuit();
   return 0;
 }

@@ -1,0 +1,99 @@
+#include "engine/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <map>
+#include <ostream>
+
+#include "engine/app/ScriptWords.h"
+
+namespace eng {
+
+int CommandLine::Parse(int argc, const char* const* argv, const std::string& versionNumber, std::ostream& out,
+                       std::ostream& err) {
+  CLI::App app{"Burrow: scavenge a house for 60 seconds, then keep four people alive in the shelter."};
+  app.name("burrow");
+  RuntimeOptions& o = runtime;
+  std::string logLevel = "info";
+  std::string analytics = o.analytics;
+  bool fresh = false;
+  bool headless = false;
+  std::string version = "burrow " + versionNumber;
+
+  app.set_version_flag("--version", version);
+  app.add_flag("--headless", headless, "No window, silent audio, fixed frame time");
+  app.add_option("--content", o.contentDir, "Folder with scenes/ and assets/ (default: found next to the program)");
+  app.add_option("--script", script, "Play this script (see the words below)");
+  auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(CLI::NonNegativeNumber);
+  auto* secondsOpt =
+      app.add_option("--seconds", seconds, "Run S seconds of game time, then exit")->check(CLI::NonNegativeNumber);
+  secondsOpt->excludes(framesOpt);
+  app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-6, 1.0));
+  app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
+  app.add_option("--data-dir", o.dataDir, "Folder for the store, settings, log and events");
+  app.add_option("--scene", scene, "First scene: build index or name (default 0)");
+  app.add_option("--log-level", logLevel, "debug|info|warning|error|off (default info)")
+      ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+  app.add_option("--analytics", analytics, "Analytics sink: file|http:URL|off (default file)")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            if (v == "file" || v == "off") return {};
+            if (v.rfind("http:", 0) == 0 && v.size() > 5) return {};
+            return "expected file, http:URL or off, got '" + v + "'";
+          },
+          "file|http:URL|off"));
+  app.add_option("--ads", o.ads, "Ad SDK: auto|manual|off (default auto)")
+      ->check(CLI::IsMember({"auto", "manual", "off"}));
+  app.add_option("--ads-fill", o.adsFill, "Probability that an ad load succeeds (default 1)")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--ads-latency", o.adsLatency, "Seconds before an ad load completes (default 0.3)")
+      ->check(CLI::Range(0.0, 3600.0));
+  app.add_option("--culture", o.culture, "Culture for number and date formats (default from the environment)");
+  auto* shotOpt = app.add_option("--screenshot", o.screenshotPath, "Write a PNG after --frames N frames");
+  shotOpt->needs(framesOpt);
+  app.add_flag("--fresh", fresh, "Start with an empty store");
+  app.footer("\n" + ScriptHelp());
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << version << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "burrow: " << e.what() << "\n" << app.help("", CLI::AppFormatMode::Normal);
+    return 2;
+  }
+
+  static const std::map<std::string, LogLevel> kLevels = {{"debug", LogLevel::Debug},
+                                                          {"info", LogLevel::Info},
+                                                          {"warning", LogLevel::Warning},
+                                                          {"error", LogLevel::Error},
+                                                          {"off", LogLevel::Off}};
+  o.logLevel = kLevels.at(logLevel);
+  o.analytics = analytics;
+  o.freshStore = fresh;
+  o.headless = headless;
+  if (!o.screenshotPath.empty()) o.screenshotFrame = frames;
+  if (scene.empty()) {
+    err << "burrow: --scene needs a build index or a name\n";
+    return 2;
+  }
+  return -1;
+}
+
+SceneKey CommandLine::FirstScene() const {
+  bool digits = !scene.empty() && scene.size() < 10 && scene.find_first_not_of("0123456789") == std::string::npos;
+  return digits ? SceneKey::Index(std::stoi(scene)) : SceneKey::Name(scene);
+}
+
+long long CommandLine::FramesToRun(long long fallback) const {
+  if (frames >= 0) return frames;
+  // Whole frames until S seconds have passed, as the script's wait counts them.
+  if (seconds >= 0) return static_cast<long long>(std::ceil(seconds / runtime.dt - 1e-9));
+  return fallback;
+}
+
+}  // namespace eng
