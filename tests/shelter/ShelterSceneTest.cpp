@@ -1,0 +1,101 @@
+// The real shelter scene file, loaded by build index as the game loads it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/shelter/PlayersManager.h"
+#include "game/shelter/QuestManager.h"
+#include "game/shelter/QuestObjectsManager.h"
+
+namespace {
+
+class ShelterSceneTest : public ::testing::Test {
+ protected:
+  static eng::RuntimeOptions Options() {
+    eng::RuntimeOptions o;
+    o.memoryStore = true;
+    o.logEcho = false;
+    o.analytics = "memory";
+    o.ads = "manual";
+    o.contentDir = BURROW_SOURCE_DIR;
+    return o;
+  }
+  eng::Runtime rt{Options()};
+
+  void SetUp() override {
+    game::RegisterGameComponents();
+    std::string err;
+    ASSERT_EQ(rt.Start(err), 0) << err;
+  }
+  std::string Label(const std::string& path) {
+    auto* o = rt.world().FindObject(path);
+    auto* t = o ? o->GetComponent<eng::Text>() : nullptr;
+    return t ? t->text : "<no label at " + path + ">";
+  }
+  void Press(const std::string& path) {
+    auto* o = rt.world().FindObject(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->GetComponent<eng::Button>()->Click();
+  }
+};
+
+TEST_F(ShelterSceneTest, LoadsWithTheGatheredStockAndPlaysToTheEnd) {
+  rt.prefs().SetInt("Food", 2);
+  rt.prefs().SetInt("Water", 1);
+  rt.prefs().SetInt("Radio", 1);
+  rt.prefs().SetInt("GasMask", 2);
+  std::string err;
+  ASSERT_TRUE(rt.LoadFirstScene(eng::SceneKey::Index(2), err)) << err;
+  rt.Frame();
+
+  auto* stock = eng::FindObjectOfType<game::QuestObjectsManager>();
+  ASSERT_NE(stock, nullptr);
+  // The shelves hold at least what one run can carry in; all of it hidden but the stock.
+  ASSERT_GE(stock->food.size(), 4u);
+  ASSERT_GE(stock->water.size(), 4u);
+  for (std::size_t i = 0; i < stock->food.size(); ++i) EXPECT_EQ(stock->food[i]->activeSelf(), i < 2) << i;
+  for (std::size_t i = 0; i < stock->water.size(); ++i) EXPECT_EQ(stock->water[i]->activeSelf(), i < 1) << i;
+  std::string shown;
+  for (auto& o : stock->otherOjects) shown += o->activeSelf() ? o->name + " " : "";
+  EXPECT_EQ(shown, "Radio GasMask ");
+  EXPECT_EQ(stock->otherOjects.size(), 6u);
+
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 1");
+  EXPECT_EQ(Label("Canvas/FoodStatus"), "Food: 2");
+  EXPECT_EQ(Label("Canvas/WaterStatus"), "Water: 1");
+  EXPECT_EQ(Label("Canvas/Crew/Member0/FoodText"), "Food: 7");
+  EXPECT_EQ(Label("Canvas/Crew/Member3/WaterText"), "Water: 4");
+  for (const char* hidden :
+       {"Canvas/PanelGameOver", "Canvas/PanelLoading", "Canvas/TasksBoard", "Canvas/PanelHomeConfirmation"})
+    EXPECT_FALSE(rt.world().FindObject(hidden)->activeSelf()) << hidden;
+
+  Press("Canvas/ButtonTasks");
+  EXPECT_TRUE(rt.world().FindObject("Canvas/TasksBoard")->activeSelf());
+  Press("Canvas/TasksBoard/ButtonBack");
+  EXPECT_FALSE(rt.world().FindObject("Canvas/TasksBoard")->activeSelf());
+
+  // One water ration for member 0 on the last day it has water: it outlives the others by one day.
+  for (int day = 0; day < 3; ++day) Press("Canvas/ButtonNextDay");
+  Press("Canvas/Crew/Member0/AddWater");
+  EXPECT_EQ(Label("Canvas/WaterStatus"), "Water: 0");
+  Press("Canvas/ButtonNextDay");
+  EXPECT_FALSE(rt.world().FindObject("Canvas/PanelGameOver")->activeSelf());
+  EXPECT_TRUE(rt.world().FindObject("Canvas/Crew/Member0")->activeSelf());
+  EXPECT_FALSE(rt.world().FindObject("Canvas/Crew/Member1")->activeSelf());
+  Press("Canvas/ButtonNextDay");
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 6");
+  EXPECT_TRUE(rt.world().FindObject("Canvas/PanelGameOver")->activeSelf());
+  EXPECT_EQ(Label("Canvas/PanelGameOver/TextGameOverReason"), "All crew members are dead!");
+  for (int i = 0; i < 30; ++i) rt.Frame();
+  EXPECT_EQ(rt.log().Count("missing reference"), 0);
+}
+
+}  // namespace
