@@ -1,18 +1,95 @@
-// Placeholder until the analytics sinks land: events are kept in memory only.
 #include "engine/sdk/AnalyticsHub.h"
 
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/FileSink.h"
+#include "engine/sdk/HttpSink.h"
+#include "engine/sdk/MemorySink.h"
+
+namespace fs = std::filesystem;
 
 namespace eng {
-class AnalyticsSink {
- public:
-  virtual ~AnalyticsSink() = default;
-};
-AnalyticsHub::AnalyticsHub() = default;
-AnalyticsHub::~AnalyticsHub() = default;
-bool AnalyticsHub::Configure(const std::string&, const std::string&, std::string&) { return true; }
-void AnalyticsHub::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
-  mEvents.push_back({name, parameters, Time::S().time});
+
+namespace {
+std::string NewSessionId() {
+  std::random_device device;
+  std::uint64_t bits = (std::uint64_t(device()) << 32) ^ device();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
 }
-void AnalyticsHub::Flush(double) {}
+}  // namespace
+
+AnalyticsHub::AnalyticsHub() : mSessionId(NewSessionId()) {}
+AnalyticsHub::~AnalyticsHub() = default;
+
+bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir, std::string& error) {
+  auto inData = [&](const char* file) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    return (fs::path(dataDir) / file).string();
+  };
+  std::unique_ptr<AnalyticsSink> made;
+  HttpSink* http = nullptr;
+  MemorySink* memory = nullptr;
+  if (sink == "off") {
+  } else if (sink == "memory") {
+    auto m = std::make_unique<MemorySink>();
+    memory = m.get();
+    made = std::move(m);
+  } else if (sink == "file") {
+    auto f = std::make_unique<FileSink>();
+    if (!f->Open(inData("events.jsonl"), error)) return false;
+    made = std::move(f);
+  } else if (sink.rfind("http:", 0) == 0 && sink.size() > 5) {
+    HttpSinkOptions options;
+    options.url = sink.substr(5);
+    options.queuePath = inData("analytics-queue.sqlite3");
+    options.log = Log::Current();
+    auto h = std::make_unique<HttpSink>();
+    if (!h->Start(options, error)) return false;
+    http = h.get();
+    made = std::move(h);
+  } else {
+    error = "unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)";
+    return false;
+  }
+  mSink = std::move(made);
+  mHttp = http;
+  mMemory = memory;
+  return true;
+}
+
+std::string AnalyticsHub::EventLine(const std::string& name, const AnalyticsParameters& parameters, double gameTime) {
+  nlohmann::ordered_json j;
+  j["event_id"] = mSessionId + "-" + std::to_string(mNextEvent++);
+  j["name"] = name;
+  // A list of pairs, not an object: the order of the parameters is kept.
+  auto params = nlohmann::ordered_json::array();
+  for (const auto& [key, value] : parameters) params.push_back({key, value});
+  j["params"] = std::move(params);
+  j["game_time"] = gameTime;
+  j["timestamp_micros"] =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  j["session_id"] = mSessionId;
+  // Names come from scenes as they are: never let a bad byte stop the line.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void AnalyticsHub::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
+  double gameTime = Time::S().time;
+  mEvents.push_back({name, parameters, gameTime});
+  if (mSink) mSink->Send(EventLine(name, parameters, gameTime));
+}
+
+void AnalyticsHub::Flush(double timeoutSeconds) {
+  if (mSink) mSink->Flush(timeoutSeconds);
+}
+
 }  // namespace eng

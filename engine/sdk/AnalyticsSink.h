@@ -1,0 +1,17 @@
+#pragma once
+// Where the analytics hub sends each event, as one NDJSON line.
+
+#include <string>
+
+namespace eng {
+
+class AnalyticsSink {
+ public:
+  virtual ~AnalyticsSink() = default;
+  /// Main thread; must not wait on disk or network for long.
+  virtual void Send(const std::string& line) = 0;
+  /// Waits at most `timeoutSeconds` for events still on their way.
+  virtual void Flush(double /*timeoutSeconds*/) {}
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#include "engine/sdk/FileSink.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+FileSink::~FileSink() {
+  if (mFile) std::fclose(mFile);
+}
+
+bool FileSink::Open(const std::string& path, std::string& error) {
+  mPath = path;
+  mFile = std::fopen(path.c_str(), "a");
+  if (!mFile) {
+    error = "cannot open the analytics file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void FileSink::Send(const std::string& line) {
+  if (!mFile) return;
+  bool ok = std::fwrite(line.data(), 1, line.size(), mFile) == line.size() && std::fputc('\n', mFile) != EOF &&
+            std::fflush(mFile) == 0;
+  if (!ok && !mFailed) {
+    mFailed = true;  // once: a full disk would otherwise flood the log
+    Log::Error("analytics: cannot write to " + mPath + ": " + std::strerror(errno));
+  } else if (ok) {
+    mFailed = false;
+  }
+}
+
+}  // namespace eng
