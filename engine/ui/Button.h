@@ -2,9 +2,8 @@
 // A button: click listeners (bound in the scene file or added from code),
 // pressed and disabled looks. A hidden button cannot be pressed.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/ClickEvent.h"
 #include "engine/core/Component.h"

@@ -1,9 +1,8 @@
 #pragma once
 // A text label: UTF-8 text drawn in DejaVu Sans.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 

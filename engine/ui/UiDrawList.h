@@ -3,9 +3,8 @@
 // canvas pixels (origin top-left, y down), in draw order, with clip rects.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/ui/RectTransform.h"
 
@@ -24,7 +23,7 @@ struct UiDrawCommand {
   bool alphaOnly = false;            // font atlas: the picture's alpha masks the colour
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
-  Rect clip{0, 0, 1e9f, 1e9f};       // window pixels
+  Rect clip{0, 0, 1e9f, 1e9f};  // window pixels
 };
 
 struct UiDrawList {

@@ -1,0 +1,12 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+void Button::Click() {
+  if (!interactable || !IsActiveAndEnabled()) return;
+  onClick.Invoke();
+}
+
+}  // namespace eng

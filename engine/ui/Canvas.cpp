@@ -1,0 +1,19 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace eng {
+
+float Canvas::ScaleFactor(const glm::ivec2& screen) const {
+  float sx = referenceResolution.x > 0 ? float(screen.x) / referenceResolution.x : 1.f;
+  float sy = referenceResolution.y > 0 ? float(screen.y) / referenceResolution.y : 1.f;
+  float s = matchMode == int(CanvasMatch::Smaller) ? std::min(sx, sy) : sy;
+  return s > 0 ? s : 1.f;
+}
+
+Rect Canvas::CanvasRect(const glm::ivec2& screen) const {
+  float s = ScaleFactor(screen);
+  return {0.f, 0.f, float(screen.x) / s, float(screen.y) / s};
+}
+
+}  // namespace eng

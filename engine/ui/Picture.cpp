@@ -1,0 +1,38 @@
+#include "engine/ui/Picture.h"
+
+#include <stb_image.h>
+
+namespace eng {
+
+std::unique_ptr<Picture> Picture::Solid(const std::string& name, std::uint32_t rgba, int size) {
+  auto p = std::make_unique<Picture>();
+  p->name = name;
+  p->width = p->height = size < 1 ? 1 : size;
+  p->rgba.resize(std::size_t(p->width) * std::size_t(p->height) * 4);
+  for (std::size_t i = 0; i < p->rgba.size(); i += 4) {
+    p->rgba[i + 0] = std::uint8_t(rgba >> 24);
+    p->rgba[i + 1] = std::uint8_t(rgba >> 16);
+    p->rgba[i + 2] = std::uint8_t(rgba >> 8);
+    p->rgba[i + 3] = std::uint8_t(rgba);
+  }
+  return p;
+}
+
+std::unique_ptr<Asset> Picture::LoadFile(const std::string& path, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    const char* why = stbi_failure_reason();
+    error = "cannot read picture " + path + ": " + (why ? why : "unknown error");
+    return nullptr;
+  }
+  auto p = std::make_unique<Picture>();
+  p->path = path;
+  p->width = w;
+  p->height = h;
+  p->rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(data);
+  return p;
+}
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+#include "engine/ui/UiPainter.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+FontAtlas& UiPainter::font() {
+  if (!mFontTried) {
+    mFontTried = true;
+    std::string error;
+    if (!mFont.Load(FontAtlas::kDefaultPath, error)) Log::Error("UI: " + error + "; text is not drawn");
+  }
+  return mFont;
+}
+
+void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
+  list.Clear();
+  ui.ForEachElement([&](GameObject& o, const Canvas&) {
+    Rect r = ui.PixelRect(o);
+    auto* button = o.GetComponent<Button>();
+    glm::vec4 state(1.f);
+    if (button && button->IsEnabled())
+      state = !button->interactable ? button->disabledColor
+              : button->IsPressed() ? button->pressedColor
+                                    : button->normalColor;
+    for (Image* img : o.GetComponents<Image>()) {
+      if (!img->IsEnabled()) continue;
+      glm::vec4 c = img->color * state;
+      if (c.w <= 0.f) continue;
+      Quad(list, img->image.Get(), false, r, {0.f, 0.f}, {1.f, 1.f}, c);
+    }
+    for (Text* t : o.GetComponents<Text>())
+      if (t->IsEnabled() && !t->text.empty()) DrawText(list, *t, r, ui.ScaleOf(o));
+  });
+}
+
+void UiPainter::Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0,
+                     glm::vec2 uv1, const glm::vec4& color) {
+  if (list.commands.empty() || list.commands.back().texture != texture || list.commands.back().alphaOnly != alphaOnly) {
+    UiDrawCommand cmd;
+    cmd.texture = texture;
+    cmd.alphaOnly = alphaOnly;
+    cmd.firstIndex = std::uint32_t(list.indices.size());
+    list.commands.push_back(cmd);
+  }
+  auto base = std::uint32_t(list.vertices.size());
+  list.vertices.push_back({{r.x, r.y}, {uv0.x, uv0.y}, color});
+  list.vertices.push_back({{r.x + r.w, r.y}, {uv1.x, uv0.y}, color});
+  list.vertices.push_back({{r.x + r.w, r.y + r.h}, {uv1.x, uv1.y}, color});
+  list.vertices.push_back({{r.x, r.y + r.h}, {uv0.x, uv1.y}, color});
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
+  list.commands.back().indexCount += 6;
+}
+
+std::vector<std::u32string> UiPainter::Wrap(const std::u32string& text, float size, float width) const {
+  std::vector<std::u32string> lines;
+  std::u32string line, word;
+  auto fits = [&](const std::u32string& s) { return width <= 0 || mFont.Measure(s, size) <= width; };
+  auto flushWord = [&]() {
+    if (word.empty()) return;
+    std::u32string joined = line.empty() ? word : line + U' ' + word;
+    if (fits(joined) || line.empty()) {
+      line = joined;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+    word.clear();
+  };
+  for (char32_t c : text) {
+    if (c == U'\n') {
+      flushWord();
+      lines.push_back(line);
+      line.clear();
+    } else if (c == U' ') {
+      flushWord();
+    } else {
+      word.push_back(c);
+    }
+  }
+  flushWord();
+  lines.push_back(line);
+  return lines;
+}
+
+void UiPainter::DrawText(UiDrawList& list, const Text& text, const Rect& r, float scale) {
+  FontAtlas& f = font();
+  if (!f.Loaded()) return;
+  float size = text.fontSize * scale;
+  float k = size / f.BakedSize();
+  auto lines = Wrap(FontAtlas::Decode(text.text), size, r.w);
+  float lineHeight = f.LineGap() * k;
+  float y = r.y + (r.h - lineHeight * float(lines.size())) * 0.5f + f.Ascent() * k;
+  for (auto& line : lines) {
+    float w = f.Measure(line, size);
+    float x = text.alignment == int(TextAlign::Left)    ? r.x
+              : text.alignment == int(TextAlign::Right) ? r.x + r.w - w
+                                                        : r.x + (r.w - w) * 0.5f;
+    for (char32_t c : line) {
+      const FontAtlas::Glyph* g = f.Find(c);
+      if (!g) continue;
+      Rect q{x + g->min.x * k, y + g->min.y * k, (g->max.x - g->min.x) * k, (g->max.y - g->min.y) * k};
+      if (q.w > 0 && q.h > 0) Quad(list, &f.picture(), true, q, g->uv0, g->uv1, text.color);
+      x += g->advance * k;
+    }
+    y += lineHeight;
+  }
+}
+
+}  // namespace eng

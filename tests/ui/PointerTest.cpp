@@ -1,0 +1,206 @@
+#include "engine/input/Joystick.h"
+#include "engine/ui/JoystickWidget.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchpadArea.h"
+#include "tests/ui/UiFixture.h"
+
+using namespace eng;
+using uitest::UiFixture;
+
+TEST_F(UiFixture, TopmostElementTakesTheHit) {
+  int below = 0, above = 0, child = 0;
+  auto& lower = MakeButton("Lower", {0, 0}, &below);
+  auto& upper = MakeButton("Upper", {50, 0}, &above);  // later in the scene: drawn over Lower
+  MakeButton("Child", {0, 0}, &child, &upper.gameObject()).GetComponent<RectTransform>()->sizeDelta = {20, 20};
+  glm::vec2 overlap = Centre(lower) + glm::vec2(15, 0);  // inside both Lower and Upper, outside Child
+
+  Tap(-1, overlap);
+  EXPECT_EQ(below, 0);
+  EXPECT_EQ(above, 1);
+  Tap(-1, Centre(upper));  // the child sits at Upper's centre
+  EXPECT_EQ(child, 1);
+  EXPECT_EQ(above, 1);
+
+  upper.gameObject().SetActive(false);  // hidden: the button below gets the touch
+  Tap(-1, overlap);
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(child, 1);
+}
+
+TEST_F(UiFixture, ImagesBlockOnlyWhenTheyTakeHits) {
+  int clicks = 0;
+  auto& button = MakeButton("Play", {0, 0}, &clicks);
+  auto& overlay = Element("Overlay", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  auto& img = overlay.AddComponent<Image>();
+
+  img.raycastTarget = false;
+  Tap(-1, Centre(button));
+  EXPECT_EQ(clicks, 1);
+
+  img.raycastTarget = true;
+  Tap(-1, Centre(button));
+  EXPECT_EQ(clicks, 1);
+  std::string error;
+  EXPECT_FALSE(rt.ui().ClickAt("Canvas/Play", error));
+  EXPECT_NE(error.find("covered by Canvas/Overlay"), std::string::npos) << error;
+}
+
+TEST_F(UiFixture, ClickNeedsReleaseInsideAndAShownInteractableButton) {
+  int clicks = 0;
+  auto& b = MakeButton("Go", {0, 0}, &clicks);
+  glm::vec2 c = Centre(b.gameObject());
+
+  rt.ui().PointerDown(-1, c);
+  EXPECT_TRUE(b.IsPressed());
+  rt.ui().PointerMove(-1, c + glm::vec2(300, 0));
+  rt.ui().PointerUp(-1, c + glm::vec2(300, 0));  // dragged off: no click
+  EXPECT_FALSE(b.IsPressed());
+  EXPECT_EQ(clicks, 0);
+
+  b.interactable = false;
+  Tap(-1, c);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(b.IsPressed());
+  b.interactable = true;
+
+  rt.ui().PointerDown(-1, c);
+  b.gameObject().SetActive(false);  // hidden under the finger: lets go without a click
+  EXPECT_FALSE(b.IsPressed());
+  b.gameObject().SetActive(true);
+  rt.ui().PointerUp(-1, c);
+  EXPECT_EQ(clicks, 0);
+
+  b.Click();  // from code, too, only a shown and interactable button clicks
+  EXPECT_EQ(clicks, 1);
+  b.gameObject().SetActive(false);
+  b.Click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, ClickAtGoesThroughTheRealHitTest) {
+  int clicks = 0;
+  auto& b = MakeButton("Start", {0, 0}, &clicks);
+  auto& hiddenPanel = Element("Panel", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  MakeButton("Inner", {300, 0}, nullptr, &hiddenPanel);
+  hiddenPanel.SetActive(false);
+  rt.world().CreateObject("Plain");
+
+  std::string error;
+  EXPECT_TRUE(rt.ui().ClickAt("Canvas/Start", error)) << error;
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(b.IsPressed());
+
+  struct Case {
+    const char* path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Canvas/Nope", "no such object"},
+      {"Plain", "has no button"},
+      {"Canvas/Panel/Inner", "hidden"},
+  };
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_FALSE(rt.ui().ClickAt(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+  }
+  EXPECT_EQ(clicks, 1);
+}
+
+struct ControlsFixture : UiFixture {
+  Joystick* stick = nullptr;
+  GameObject* pad = nullptr;
+  GameObject* stickArea = nullptr;
+  void SetUp() override {
+    UiFixture::SetUp();
+    // The left half looks, a joystick sits in the bottom-left corner over it.
+    pad = &Element("Look", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    pad->AddComponent<TouchpadArea>().sensitivity = 0.1f;
+    stickArea = &Element("Stick", {0, 0}, {0, 0}, {0, 0}, {40, 40}, {200, 200});
+    stick = &stickArea->AddComponent<Joystick>();
+    stickArea->AddComponent<JoystickWidget>();
+  }
+};
+
+TEST_F(ControlsFixture, TwoFingersWalkAndLookAtOnce) {
+  glm::vec2 stickCentre = Centre(*stickArea);
+  rt.ui().PointerDown(1, stickCentre);
+  rt.ui().PointerDown(2, {900, 300});
+  rt.ui().PointerMove(1, stickCentre + glm::vec2(50, -100));  // right and up, past the rim
+  rt.ui().PointerMove(2, {920, 290});                         // 20 right, 10 up
+  rt.ui().PublishPointerMotion();
+
+  glm::vec2 d = stick->Deflection();
+  EXPECT_NEAR(glm::length(d), 1.f, 1e-4f);
+  EXPECT_GT(d.x, 0.f);
+  EXPECT_GT(d.y, d.x);  // +y is up
+  glm::vec2 look = rt.input().GetKitAxis("Touchpad");
+  EXPECT_NEAR(look.x, 2.f, 1e-4f);
+  EXPECT_NEAR(look.y, 1.f, 1e-4f);
+
+  // A resting finger reads 0 next frame; the joystick finger alone never looks.
+  rt.ui().PointerMove(1, stickCentre + glm::vec2(30, 0));
+  rt.ui().PublishPointerMotion();
+  EXPECT_EQ(rt.input().GetKitAxis("Touchpad"), glm::vec2(0.f));
+  EXPECT_NEAR(stick->Deflection().x, 0.3f, 1e-4f);
+
+  rt.ui().PointerUp(1, stickCentre);
+  EXPECT_EQ(stick->Deflection(), glm::vec2(0.f));
+  rt.ui().PointerMove(2, {930, 290});  // the look finger still owns the pad
+  rt.ui().PublishPointerMotion();
+  EXPECT_NEAR(rt.input().GetKitAxis("Touchpad").x, 1.f, 1e-4f);
+}
+
+TEST_F(ControlsFixture, TouchTakenByAButtonDoesNotLook) {
+  auto& jump = MakeButton("Jump", {500, 0}, nullptr);
+  jump.virtualButton = "jumpBtn";
+  glm::vec2 c = Centre(jump.gameObject());
+  rt.ui().PointerDown(3, c);
+  rt.world().Frame(1.0 / 60);
+  EXPECT_TRUE(rt.input().GetButton("jumpBtn"));
+  rt.ui().PointerMove(3, c + glm::vec2(400, 0));  // swiping off the button over the pad
+  rt.ui().PublishPointerMotion();
+  EXPECT_EQ(rt.input().GetKitAxis("Touchpad"), glm::vec2(0.f));
+  rt.ui().PointerUp(3, c + glm::vec2(400, 0));
+  rt.world().Frame(1.0 / 60);
+  rt.world().Frame(1.0 / 60);
+  EXPECT_FALSE(rt.input().GetButton("jumpBtn"));
+}
+
+TEST_F(ControlsFixture, HiddenControlsCannotBePressed) {
+  auto& jump = MakeButton("Jump", {500, 0}, nullptr);
+  jump.virtualButton = "Jump";
+  jump.gameObject().SetActive(false);
+  stickArea->SetActive(false);
+  rt.ui().PointerDown(4, Centre(jump.gameObject()) + glm::vec2(0, 0));
+  rt.ui().PointerDown(5, {140, 580});  // where the stick was: the look pad lies there
+  rt.world().Frame(1.0 / 60);
+  rt.world().Frame(1.0 / 60);
+  EXPECT_FALSE(rt.input().GetButton("Jump"));
+  EXPECT_EQ(stick->Deflection(), glm::vec2(0.f));
+}
+
+TEST_F(UiFixture, SliderFollowsThePointerAndToggleFlipsOnClick) {
+  auto& s = Element("Volume", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 40});
+  auto& slider = s.AddComponent<Slider>();
+  slider.value = 0.5f;
+  int changes = 0;
+  slider.onValueChanged.AddListener([&] { ++changes; });
+  Rect r = rt.ui().PixelRect(s);
+  rt.ui().PointerDown(-1, {r.x + r.w * 0.25f, r.Center().y});
+  EXPECT_NEAR(slider.value, 0.25f, 1e-4f);
+  rt.ui().PointerMove(-1, {r.x + r.w + 100, r.Center().y});  // past the end: clamped
+  rt.ui().PointerUp(-1, {r.x + r.w + 100, r.Center().y});
+  EXPECT_FLOAT_EQ(slider.value, 1.f);
+  EXPECT_EQ(changes, 2);
+
+  auto& t = Element("Sound", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 200}, {60, 60});
+  auto& toggle = t.AddComponent<Toggle>();
+  Tap(-1, Centre(t));
+  EXPECT_FALSE(toggle.isOn);
+  Tap(-1, Centre(t));
+  EXPECT_TRUE(toggle.isOn);
+}
