@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -82,6 +83,9 @@ class ShelterTest : public ::testing::Test {
     game::RegisterGameComponents();
     std::string err;
     ASSERT_EQ(rt.Start(err), 0) << err;
+    // Where the shelter's buttons lead; the files are never read here.
+    rt.buildList().Add({0, "menu", "menu.json"});
+    rt.buildList().Add({3, "3_Shooter", "shooter.json"});
   }
 
   eng::World& W() { return rt.world(); }

@@ -53,7 +53,9 @@ TEST_F(ShelterSceneTest, LoadsWithTheGatheredStockAndPlaysToTheEnd) {
   rt.prefs().SetInt("Radio", 1);
   rt.prefs().SetInt("GasMask", 2);
   std::string err;
-  ASSERT_TRUE(rt.LoadFirstScene(eng::SceneKey::Index(2), err)) << err;
+  bool loaded = rt.LoadFirstScene(eng::SceneKey::Index(2), err);
+  for (auto& line : rt.log().Entries()) err += "\n" + line;
+  ASSERT_TRUE(loaded) << err;
   rt.Frame();
 
   auto* stock = eng::FindObjectOfType<game::QuestObjectsManager>();
