@@ -56,18 +56,19 @@ struct CrewMember {
   eng::Button* addWater = nullptr;
 };
 
+/// A headless runtime with the store in memory, events recorded and ads answered by hand.
+inline eng::RuntimeOptions ShelterOptions() {
+  eng::RuntimeOptions o;
+  o.memoryStore = true;
+  o.logEcho = false;
+  o.analytics = "memory";
+  o.ads = "manual";
+  return o;
+}
+
 class ShelterTest : public ::testing::Test {
  protected:
-  static eng::RuntimeOptions Options() {
-    eng::RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
-    o.ads = "manual";
-    return o;
-  }
-
-  eng::Runtime rt{Options()};
+  eng::Runtime rt{ShelterOptions()};
   std::unique_ptr<eng::AudioClip> pageTurn = eng::AudioClip::Make("sounds/page_turn", 0.4f);
 
   game::QuestObjectsManager* stock = nullptr;

@@ -14,17 +14,14 @@
 #include "game/shelter/PlayersManager.h"
 #include "game/shelter/QuestManager.h"
 #include "game/shelter/QuestObjectsManager.h"
+#include "tests/shelter/ShelterFixture.h"
 
 namespace {
 
 class ShelterSceneTest : public ::testing::Test {
  protected:
   static eng::RuntimeOptions Options() {
-    eng::RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
-    o.ads = "manual";
+    eng::RuntimeOptions o = shelter_test::ShelterOptions();
     o.contentDir = BURROW_SOURCE_DIR;
     return o;
   }
