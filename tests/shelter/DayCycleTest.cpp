@@ -12,7 +12,7 @@ TEST_F(ShelterTest, EveryFourthDayAsksForOneInterstitial) {
   quest->NextDay();  // day 8
   EXPECT_EQ(EventParameters("ShowAds"), (std::vector<std::string>{"Day 4", "Day 8"}));
   EXPECT_EQ(rt.log().Count("Day 4"), 1);
-  EXPECT_EQ(rt.audio().CountPlayed("sounds/page_turn"), 7);
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/page"), 7);
   EXPECT_EQ(dayLabel->text, "Day: 8");
 }
 
@@ -30,7 +30,7 @@ TEST_F(ShelterTest, WithoutWaterTheFourthDayEndsTheRunAndLaterDaysGoOn) {
   reason->text.clear();
   quest->NextDay();
   EXPECT_EQ(dayLabel->text, "Day: 6");
-  EXPECT_EQ(rt.audio().CountPlayed("sounds/page_turn"), 5);
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/page"), 5);
   EXPECT_TRUE(gameOver->activeSelf());
   EXPECT_EQ(reason->text, "All crew members are dead!");
 }

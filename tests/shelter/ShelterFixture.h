@@ -69,7 +69,7 @@ inline eng::RuntimeOptions ShelterOptions() {
 class ShelterTest : public ::testing::Test {
  protected:
   eng::Runtime rt{ShelterOptions()};
-  std::unique_ptr<eng::AudioClip> pageTurn = eng::AudioClip::Make("sounds/page_turn", 0.4f);
+  std::unique_ptr<eng::AudioClip> pageTurn = eng::AudioClip::Make("sounds/page", 0.4f);
 
   game::QuestObjectsManager* stock = nullptr;
   game::PlayersManager* players = nullptr;

@@ -81,16 +81,16 @@ TEST_F(ShelterSceneTest, LoadsWithTheGatheredStockAndPlaysToTheEnd) {
   Press("Canvas/TasksBoard/ButtonBack");
   EXPECT_FALSE(rt.world().FindObject("Canvas/TasksBoard")->activeSelf());
 
-  // One water ration for member 0 on the last day it has water: it outlives the others by one day.
+  // One water ration for member 0 on its last day of water: it outlives the others by three days.
   for (int day = 0; day < 3; ++day) Press("Canvas/ButtonNextDay");
   Press("Canvas/Crew/Member0/AddWater");
   EXPECT_EQ(Label("Canvas/WaterStatus"), "Water: 0");
-  Press("Canvas/ButtonNextDay");
+  for (int day = 0; day < 3; ++day) Press("Canvas/ButtonNextDay");
   EXPECT_FALSE(rt.world().FindObject("Canvas/PanelGameOver")->activeSelf());
   EXPECT_TRUE(rt.world().FindObject("Canvas/Crew/Member0")->activeSelf());
   EXPECT_FALSE(rt.world().FindObject("Canvas/Crew/Member1")->activeSelf());
   Press("Canvas/ButtonNextDay");
-  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 6");
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 8");
   EXPECT_TRUE(rt.world().FindObject("Canvas/PanelGameOver")->activeSelf());
   EXPECT_EQ(Label("Canvas/PanelGameOver/TextGameOverReason"), "All crew members are dead!");
   for (int i = 0; i < 30; ++i) rt.Frame();
