@@ -12,7 +12,8 @@ Settings Settings::Defaults() {
   Settings s;
   s.bindings = {{"W", "Vertical+"},  {"S", "Vertical-"},    {"A", "Horizontal-"}, {"D", "Horizontal+"},
                 {"Up", "Vertical+"}, {"Down", "Vertical-"}, {"Left", "Horizontal-"}, {"Right", "Horizontal+"},
-                {"Space", "Jump"},   {"E", "Pick"},         {"F", "Put"},         {"Return", "EnterShelter"}};
+                {"Space", "Jump,jumpBtn"}, {"E", "Pick"},   {"F", "Put"},         {"Return", "EnterShelter"},
+                {"MouseLeft", "fireBtn"}};
   return s;
 }
 

@@ -20,7 +20,8 @@ struct Settings {
   bool fullscreen = false;
   bool vsync = true;
   int maxFps = 0;
-  /// Key name (SDL) -> virtual button or axis direction, e.g. "E" -> "Pick".
+  /// Key name (SDL, or MouseLeft/MouseRight/MouseMiddle) -> virtual buttons or axis
+  /// directions, comma-separated: "E" -> "Pick", "Space" -> "Jump,jumpBtn", "W" -> "Vertical+".
   std::map<std::string, std::string> bindings;
 
   static Settings Defaults();
