@@ -1,10 +1,12 @@
 #include "engine/app/EngineComponents.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
 
 void RegisterAudioComponents() {
-  [[maybe_unused]] auto& r = Registry::Instance();
+  auto& r = Registry::Instance();
+  r.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // Audio output of one runtime: a backend (SDL2_mixer, or silent when headless
-// or when no device opens) and a record of every clip that started.
+// or when no device opens) and a record of every clip that started, for tests
+// and scripts. Looping sources count as music, the rest as effects; the
+// player's master, music and effects volumes scale what the backend plays,
+// never what the record says.
 
 #include <memory>
 #include <string>
@@ -14,42 +17,56 @@ class AudioClip;
 class AudioSource;
 
 struct PlayedSound {
-  std::string clip;    // clip name
+  std::string clip;    // clip name ("sounds/grab")
   std::string source;  // object path of the source
-  float volume = 1.f;
+  float volume = 1.f;  // as the source asked, before the player's volumes
   bool oneShot = false;
-  double time = 0.0;   // game time it started
+  double time = 0.0;  // game time it started
 };
 
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual const char* Name() const = 0;
-  /// Starts the clip; returns a channel or -1.
+  /// Starts the clip at `volume` (0..1); returns a voice, or -1 when nothing plays.
   virtual int Play(AudioClip& clip, float volume, bool loop) = 0;
-  virtual void Stop(int channel) = 0;
-  virtual bool IsPlaying(int channel) const = 0;
+  /// Stops a voice; an ended or unknown voice is ignored.
+  virtual void Stop(int voice) = 0;
+  virtual bool IsPlaying(int voice) const = 0;
   virtual void SetMasterVolume(float volume) = 0;
 };
 
 class AudioSystem : public EngineSystem {
  public:
-  /// `silent` picks the silent backend; otherwise SDL2_mixer, falling back to silent.
+  /// `silent` picks the silent backend; otherwise SDL2_mixer, falling back to
+  /// silent (with one log line) when no device opens.
   explicit AudioSystem(bool silent);
+  /// Uses the given backend (tests).
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
   AudioBackend& backend() { return *mBackend; }
-  /// Called by AudioSource; records and plays.
+  /// Called by AudioSource; records and plays. Returns the backend's voice.
   int Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot);
+  void Stop(int voice);
+  bool IsPlaying(int voice) const;
   const std::vector<PlayedSound>& Played() const { return mPlayed; }
+  /// How many times the clip of that name started.
   int CountPlayed(const std::string& clipName) const;
+  /// Each clamped to 0..1.
   void SetVolumes(float master, float music, float effects);
+  float masterVolume() const { return mMaster; }
+  float musicVolume() const { return mMusic; }
   float effectsVolume() const { return mEffects; }
+
+  // EngineSystem
+  void PollInput() override;
 
   static AudioSystem* Current() { return sCurrent; }
   static void SetCurrent(AudioSystem* s) { sCurrent = s; }
 
  private:
   std::unique_ptr<AudioBackend> mBackend;
+  std::string mNotice;  // why the device did not open; logged on the first frame
   std::vector<PlayedSound> mPlayed;
   float mMaster = 1.f, mMusic = 1.f, mEffects = 1.f;
   static inline AudioSystem* sCurrent = nullptr;

@@ -1,10 +1,12 @@
 #include "engine/app/EngineComponents.h"
+#include "engine/input/Joystick.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
 
 void RegisterInputComponents() {
-  [[maybe_unused]] auto& r = Registry::Instance();
+  auto& r = Registry::Instance();
+  r.Register<Joystick>("Joystick");
 }
 
 }  // namespace eng

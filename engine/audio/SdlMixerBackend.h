@@ -1,0 +1,49 @@
+#pragma once
+// Sound through SDL2_mixer. Clips are decoded for the device's format the
+// first time they play and kept until the backend closes; voices are numbered
+// so that a channel reused by a later sound is not taken for an earlier one.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+struct Lifetime;
+
+class SdlMixerBackend : public AudioBackend {
+ public:
+  /// Opens the audio device; nullptr and the reason when there is none.
+  static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+  ~SdlMixerBackend() override;
+
+  const char* Name() const override { return "sdl_mixer"; }
+  int Play(AudioClip& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  bool IsPlaying(int voice) const override;
+  void SetMasterVolume(float volume) override;
+
+ private:
+  SdlMixerBackend() = default;
+  struct Decoded {
+    std::weak_ptr<Lifetime> life;  // the clip it came from
+    Mix_Chunk* chunk = nullptr;
+    std::vector<unsigned char> silence;  // the samples of a clip made in code
+  };
+  Mix_Chunk* ChunkFor(AudioClip& clip);
+  int ChannelOf(int voice) const;
+  void Free(Decoded& d);
+
+  std::map<const AudioClip*, Decoded> mDecoded;
+  std::vector<Decoded> mRetired;  // of clips that are gone; may still be sounding
+  std::vector<int> mVoiceOnChannel;
+  std::map<int, int> mChannelOfVoice;
+  int mNext = 0;
+};
+
+}  // namespace eng

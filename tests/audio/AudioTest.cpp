@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneFile.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+RuntimeOptions Options() {
+  RuntimeOptions o;
+  o.memoryStore = true;
+  o.logEcho = false;
+  o.analytics = "memory";
+  return o;
+}
+
+struct AudioFixture : ::testing::Test {
+  Runtime rt{Options()};
+  std::unique_ptr<AudioClip> longClip = AudioClip::Make("sounds/music", 2.f);
+  std::unique_ptr<AudioClip> shortClip = AudioClip::Make("sounds/grab", 0.5f);
+  AudioSource* source = nullptr;
+
+  void SetUp() override {
+    std::string err;
+    ASSERT_EQ(rt.Start(err), 0) << err;
+    rt.world().NewScene();
+    auto& player = rt.world().CreateObject("Player");
+    source = &player.AddComponent<AudioSource>();
+  }
+  void Seconds(double s) {
+    for (int i = 0, n = int(s / kDt + 0.5); i < n; ++i) rt.world().Frame(kDt);
+  }
+};
+
+TEST_F(AudioFixture, SilentBackendRecordsEveryClipThatStarts) {
+  ASSERT_STREQ(rt.audio().backend().Name(), "silent");
+  source->clip = shortClip.get();
+  source->volume = 0.7f;
+  Seconds(1.0);
+  source->Play();
+  source->PlayOneShot(*longClip, 0.5f);
+  source->Play();
+  const auto& played = rt.audio().Played();
+  ASSERT_EQ(played.size(), 3u);
+  EXPECT_EQ(played[0].clip, "sounds/grab");
+  EXPECT_EQ(played[0].source, "Player");
+  EXPECT_FLOAT_EQ(played[0].volume, 0.7f);
+  EXPECT_FALSE(played[0].oneShot);
+  EXPECT_NEAR(played[0].time, 1.0, 1e-9);
+  EXPECT_EQ(played[1].clip, "sounds/music");
+  EXPECT_FLOAT_EQ(played[1].volume, 0.35f);
+  EXPECT_TRUE(played[1].oneShot);
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/grab"), 2);
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/music"), 1);
+  EXPECT_EQ(rt.audio().CountPlayed("grab"), 0);  // names are whole asset names
+}
+
+TEST_F(AudioFixture, PlayRestartsItsClip) {
+  source->clip = shortClip.get();
+  source->Play();
+  Seconds(0.3);
+  source->Play();
+  Seconds(0.4);  // 0.7 s after the first start, 0.4 s after the restart
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.2);
+  EXPECT_FALSE(source->isPlaying());
+  // Play with no clip only stops.
+  source->clip = longClip.get();
+  source->Play();
+  source->clip = nullptr;
+  source->Play();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/music"), 1);
+}
+
+TEST_F(AudioFixture, PlayOneShotOverlaysWhatPlays) {
+  source->clip = longClip.get();
+  source->Play();
+  source->PlayOneShot(*shortClip);
+  source->PlayOneShot(*shortClip);
+  Seconds(1.0);  // the one-shots are over, the clip of Play is not
+  EXPECT_TRUE(source->isPlaying());
+  // A one-shot neither restarts nor stops the clip of Play.
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/music"), 1);
+  source->PlayOneShot(*shortClip);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  // A one-shot alone counts as playing, and ends with its clip.
+  source->PlayOneShot(*shortClip);
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.6);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioFixture, HidingTheSourceStopsItAndShowingPlaysOnAwake) {
+  source->clip = longClip.get();
+  source->playOnAwake = true;
+  source->gameObject().SetActive(false);
+  source->gameObject().SetActive(true);
+  EXPECT_TRUE(source->isPlaying());
+  source->gameObject().SetActive(false);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/music"), 1);
+}
+
+TEST_F(AudioFixture, SceneSourceLoadsItsClipFromTheSoundsFolder) {
+  rt.assets().SetRoot(std::string(BURROW_SOURCE_DIR) + "/assets");
+  std::string err;
+  ASSERT_TRUE(SceneFile::LoadInto(rt.world(), R"({"objects":[
+      {"name":"Radio","components":[{"type":"AudioSource",
+        "fields":{"clip":"sounds/grab","volume":0.5,"loop":true,"playOnAwake":true}}]}]})",
+                                  "radio.json", &rt.assets(), err))
+      << err;
+  auto* radio = rt.world().FindObject("Radio")->GetComponent<AudioSource>();
+  ASSERT_NE(radio, nullptr);
+  ASSERT_TRUE(radio->clip);
+  EXPECT_NEAR(radio->clip->length, 0.16f, 0.01f);
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/grab"), 1);
+  Seconds(1.0);
+  EXPECT_TRUE(radio->isPlaying());  // it loops
+}
+
+TEST(AudioClipTest, LengthComesFromTheDecodedFile) {
+  std::string err;
+  auto asset = AudioClip::LoadFile(std::string(BURROW_SOURCE_DIR) + "/assets/sounds/music.wav", err);
+  ASSERT_NE(asset, nullptr) << err;
+  EXPECT_NEAR(static_cast<AudioClip&>(*asset).length, 4.0f, 1e-4f);
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  for (const Case& c : {Case{std::string(BURROW_FIXTURES) + "/audio/broken.wav", "broken.wav: not a WAV or OGG"},
+                        Case{std::string(BURROW_FIXTURES) + "/audio/absent.wav", "absent.wav: cannot open"}}) {
+    std::string why;
+    EXPECT_EQ(AudioClip::LoadFile(c.path, why), nullptr);
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
+  EXPECT_EQ(AudioClip::Make("x", -1.f)->length, 0.f);
+}
+
+// Records what the backend is asked, to see the player's volumes applied.
+class RecordingBackend : public AudioBackend {
+ public:
+  std::vector<float>* volumes;
+  float* master;
+  RecordingBackend(std::vector<float>* v, float* m) : volumes(v), master(m) {}
+  const char* Name() const override { return "recording"; }
+  int Play(AudioClip&, float volume, bool) override {
+    volumes->push_back(volume);
+    return int(volumes->size());
+  }
+  void Stop(int) override {}
+  bool IsPlaying(int) const override { return false; }
+  void SetMasterVolume(float v) override { *master = v; }
+};
+
+TEST_F(AudioFixture, PlayerVolumesScaleMusicAndEffectsButNotTheRecord) {
+  std::vector<float> volumes;
+  float master = -1.f;
+  AudioSystem audio(std::make_unique<RecordingBackend>(&volumes, &master));
+  AudioSystem::SetCurrent(&audio);
+  audio.SetVolumes(0.5f, 0.25f, 2.f);  // out of range is clamped
+  source->volume = 0.8f;
+  source->clip = longClip.get();
+  source->loop = true;
+  source->Play();
+  source->PlayOneShot(*shortClip);
+  AudioSystem::SetCurrent(&rt.audio());
+  EXPECT_FLOAT_EQ(master, 0.5f);
+  ASSERT_EQ(volumes.size(), 2u);
+  EXPECT_FLOAT_EQ(volumes[0], 0.8f * 0.25f);  // looping: music
+  EXPECT_FLOAT_EQ(volumes[1], 0.8f * 1.f);    // one-shot: effects
+  EXPECT_FLOAT_EQ(audio.Played()[0].volume, 0.8f);
+}
+
+TEST(SdlAudioTest, DummyDriverPlaysAndAMissingDeviceFallsBackToSilence) {
+  Runtime rt(Options());
+  std::string err;
+  ASSERT_EQ(rt.Start(err), 0) << err;
+  rt.world().NewScene();
+  auto& source = rt.world().CreateObject("Speaker").AddComponent<AudioSource>();
+  auto loaded = AudioClip::LoadFile(std::string(BURROW_SOURCE_DIR) + "/assets/sounds/timeout.wav", err);
+  ASSERT_NE(loaded, nullptr) << err;
+  auto made = AudioClip::Make("sounds/made", 1.f);
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    AudioSystem audio(false);
+    ASSERT_STREQ(audio.backend().Name(), "sdl_mixer");
+    AudioSystem::SetCurrent(&audio);
+    for (AudioClip* clip : {static_cast<AudioClip*>(loaded.get()), made.get()}) {
+      source.clip = clip;
+      source.Play();
+      EXPECT_TRUE(source.isPlaying()) << clip->name;
+      source.Stop();
+      EXPECT_FALSE(source.isPlaying()) << clip->name;
+    }
+    audio.PollInput();
+    AudioSystem::SetCurrent(&rt.audio());
+  }
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    AudioSystem audio(false);
+    EXPECT_STREQ(audio.backend().Name(), "silent");
+    int before = rt.log().Count("audio:");
+    audio.PollInput();
+    audio.PollInput();
+    EXPECT_EQ(rt.log().Count("audio:") - before, 1);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
