@@ -132,7 +132,8 @@ struct HouseAdsSdk::Impl {
     shown = ad;
     if (!Auto()) return;
     std::weak_ptr<Impl> weak = self;
-    worker.Post([weak, ad] {
+    // At the next Tick, like every other timer, so a headless run repeats exactly.
+    After(0.0, [weak, ad] {
       if (auto impl = weak.lock()) impl->Notify(ad, AdEvent::Opening);
     });
     if (options.headless)
@@ -326,7 +327,10 @@ void HouseAdsSdk::Tick(double gameTime) {
     timers.erase(split, timers.end());
   }
   std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+  if (due.empty()) return;
   for (auto& t : due) mImpl->worker.Post(std::move(t.fire));
+  // Delivered on the worker, but before the frame goes on: the same frame sees them every run.
+  mImpl->worker.RunAndWait([] {});
 }
 
 }  // namespace eng

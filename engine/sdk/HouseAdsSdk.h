@@ -51,7 +51,8 @@ class HouseAdsSdk : public AdsSdk {
   /// Closes the interstitial on screen (its close button): sends closed.
   void CloseInterstitial();
   AdsRecord Record() const;
-  /// Advances the SDK's own timers (auto mode, game time), called each frame.
+  /// Advances the SDK's own timers (auto mode, game time), called each frame;
+  /// returns once the notifications that fell due have been delivered.
   void Tick(double gameTime);
 
   struct Impl;

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/sdk/EventQueue.h"
+#include "engine/sdk/HttpSink.h"
+#include "tests/sdk/LocalCollector.h"
+
+using namespace eng;
+
+namespace {
+
+// Waits for something another thread does; the deadline only stops a hung test.
+bool Eventually(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+struct HttpSinkTest : ::testing::Test {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("burrow-http-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  LogSink log;
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    log.SetEcho(false);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::unique_ptr<HttpSink> Sink(const std::string& url, std::size_t batch = 10) {
+    HttpSinkOptions o;
+    o.url = url;
+    o.queuePath = (dir / "analytics-queue.sqlite3").string();
+    o.batchSize = batch;
+    o.backoff.baseSeconds = 0.002;  // no test sits out a real back-off
+    o.backoff.maxSeconds = 0.02;
+    o.log = &log;
+    o.seed = 7;
+    auto sink = std::make_unique<HttpSink>();
+    std::string err;
+    EXPECT_TRUE(sink->Start(o, err)) << err;
+    return sink;
+  }
+  static std::vector<std::string> Lines(int n, const std::string& tag = "e") {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(R"({"event_id":")" + tag + std::to_string(i) + R"("})");
+    return out;
+  }
+  static int FreePort() {
+    LocalCollector probe;
+    return probe.Port();
+  }
+};
+
+TEST_F(HttpSinkTest, DeliversEveryLineInOrderAsNdjsonBatches) {
+  LocalCollector collector;
+  auto sink = Sink(collector.Url());
+  auto sent = Lines(25);
+  for (auto& l : sent) sink->Send(l);
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().delivered == 25; }));
+  EXPECT_EQ(collector.Lines(), sent);
+  EXPECT_EQ(collector.LastContentType(), "application/x-ndjson");
+  EXPECT_EQ(sink->GetStats().queued, 0u);
+}
+
+TEST_F(HttpSinkTest, CollectorDownThenUpLosesNothing) {
+  int port = FreePort();
+  auto sink = Sink("http://127.0.0.1:" + std::to_string(port) + "/events");
+  auto sent = Lines(30);
+  for (auto& l : sent) sink->Send(l);
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().failures >= 3; }));
+  EXPECT_EQ(sink->GetStats().queued, 30u);
+  LocalCollector collector(port);
+  ASSERT_EQ(collector.Port(), port);
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().queued == 0; }));
+  auto got = collector.Lines();
+  EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), std::set<std::string>(sent.begin(), sent.end()));
+  EXPECT_GE(log.Count("failed"), 1);
+}
+
+TEST_F(HttpSinkTest, ServerErrorsAreRetriedAndClientErrorsDropTheBatch) {
+  struct Case {
+    int status;
+    std::uint64_t delivered, refused, failures;
+  };
+  for (Case c : {Case{500, 10, 0, 2}, Case{429, 10, 0, 2}, Case{503, 10, 0, 2}, Case{400, 0, 10, 0}}) {
+    SCOPED_TRACE(c.status);
+    std::filesystem::remove(dir / "analytics-queue.sqlite3");
+    LocalCollector collector;
+    collector.Answer(c.status, 2);
+    auto sink = Sink(collector.Url(), 10);
+    for (auto& l : Lines(10)) sink->Send(l);
+    ASSERT_TRUE(Eventually([&] { return sink->GetStats().queued == 0 && collector.Requests() >= 1; }));
+    auto s = sink->GetStats();
+    EXPECT_EQ(s.delivered, c.delivered);
+    EXPECT_EQ(s.refused, c.refused);
+    EXPECT_EQ(s.failures, c.failures);
+  }
+  EXPECT_EQ(log.Count("refused 10 events with HTTP 400"), 1);
+}
+
+TEST_F(HttpSinkTest, QueueLeftByAnEarlierRunIsSentAtTheNextStart) {
+  int port = FreePort();
+  {
+    auto sink = Sink("http://127.0.0.1:" + std::to_string(port) + "/events");
+    for (auto& l : Lines(5, "old")) sink->Send(l);
+    sink->Flush(10.0);
+    EXPECT_EQ(sink->GetStats().queued, 5u);
+  }
+  LocalCollector collector(port);
+  auto sink = Sink(collector.Url());
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().delivered == 5; }));
+  EXPECT_EQ(collector.Lines(), Lines(5, "old"));
+}
+
+TEST_F(HttpSinkTest, StartRejectsAnAddressThatIsNotHttp) {
+  HttpSinkOptions o;
+  o.url = "file:///etc/passwd";
+  o.queuePath = (dir / "q.sqlite3").string();
+  HttpSink sink;
+  std::string err;
+  EXPECT_FALSE(sink.Start(o, err));
+  EXPECT_NE(err.find("file:///etc/passwd"), std::string::npos);
+}
+
+TEST(EventQueueTest, FullQueueDropsTheOldestFirst) {
+  auto path = std::filesystem::temp_directory_path() / ("burrow-queue-" + std::to_string(::getpid()) + ".sqlite3");
+  std::filesystem::remove(path);
+  {
+    EventQueue q(3);
+    std::string err;
+    ASSERT_TRUE(q.Open(path.string(), err)) << err;
+    std::size_t dropped = 0;
+    ASSERT_TRUE(q.Push({"a", "b"}, dropped));
+    EXPECT_EQ(dropped, 0u);
+    ASSERT_TRUE(q.Push({"c", "d", "e"}, dropped));
+    EXPECT_EQ(dropped, 2u);
+    auto rows = q.Peek(10);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].second, "c");
+    EXPECT_EQ(rows[2].second, "e");
+    q.RemoveUpTo(rows[1].first);
+    EXPECT_EQ(q.Size(), 1u);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(EventQueueTest, ABrokenQueueFileIsAnErrorNamingIt) {
+  auto path = std::filesystem::temp_directory_path() / ("burrow-badqueue-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs("this is not a database, just some text that is long enough to be read as a header", f);
+  std::fclose(f);
+  EventQueue q;
+  std::string err;
+  EXPECT_FALSE(q.Open(path.string(), err));
+  EXPECT_NE(err.find(path.string()), std::string::npos);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
