@@ -1,12 +1,61 @@
 #include "engine/app/EngineComponents.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
 
+namespace {
+
+void DecoratePrimitive(GameObject& object, PrimitiveType type) {
+  auto& r = object.AddComponent<MeshRenderer>();
+  switch (type) {
+    case PrimitiveType::Sphere:
+      r.mesh = "sphere";
+      break;
+    case PrimitiveType::Capsule:
+      r.mesh = "capsule";
+      break;
+    case PrimitiveType::Cylinder:
+      r.mesh = "cylinder";
+      break;
+    case PrimitiveType::Cube:
+      r.mesh = "cube";
+      break;
+    case PrimitiveType::Plane:
+      r.mesh = "plane";
+      break;
+  }
+}
+
+}  // namespace
+
 void RegisterRenderComponents() {
   auto& r = Registry::Instance();
-  r.Register<Camera>("Camera");
+  {
+    TypeBuilder<Camera> t(r.Register<Camera>("Camera"));
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor);
+  }
+  {
+    TypeBuilder<MeshRenderer> t(r.Register<MeshRenderer>("MeshRenderer"));
+    t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
+  }
+  {
+    TypeBuilder<Light> t(r.Register<Light>("Light"));
+    t.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("ambientColor", &Light::ambientColor)
+        .Field("fogColor", &Light::fogColor)
+        .Field("fogStart", &Light::fogStart)
+        .Field("fogEnd", &Light::fogEnd);
+  }
+  SetPrimitiveDecorator(&DecoratePrimitive);
 }
 
 }  // namespace eng

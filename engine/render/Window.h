@@ -1,12 +1,19 @@
 #pragma once
-// The SDL2 window with an OpenGL 3.3 core context, and the renderer that
-// draws the scene and the UI into it each frame. It also polls SDL events
-// into the input layer and the UI.
+// The SDL2 window with an OpenGL 3.3 core context (GLES 3 where only that is
+// offered), and the renderer that draws the scene and the UI into it each
+// frame. It also polls SDL events into the input layer and the UI.
+//
+// Keys of its own: F1 debug overlay, F11 fullscreen, F12 screenshot into the
+// data folder. Minimised or without focus the game is paused, as a phone app
+// in the background.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/DebugOverlay.h"
 
 namespace eng {
 
@@ -20,9 +27,11 @@ struct WindowOptions {
   bool vsync = true;
   int maxFps = 0;  // 0: no cap beyond vsync
   std::string title = "Burrow";
-  std::string screenshotPath;  // --screenshot FILE
-  long long screenshotFrame = -1;
-  std::string dataDir;  // F12 screenshots land here
+  std::string screenshotPath;      // --screenshot FILE
+  long long screenshotFrame = -1;  // after this many frames (1 when unset)
+  std::string dataDir;             // F12 screenshots land here
+  bool hidden = false;             // draw without showing the window
+  bool keepFrames = false;         // tests: read every frame back for LastFrame()
 };
 
 class Window : public EngineSystem {
@@ -37,6 +46,20 @@ class Window : public EngineSystem {
 
   void PollInput() override;
   void Render() override;
+
+  /// Drawable size in pixels.
+  glm::ivec2 Size() const;
+  /// Resizes the window (tests, settings).
+  void Resize(int width, int height);
+  /// The last presented frame as RGBA rows, top row first.
+  std::vector<unsigned char> LastFrame() const;
+  /// Writes the last frame as a PNG; false with a message naming the file.
+  bool SaveScreenshot(const std::string& path, std::string& error) const;
+  void SetOverlaySources(OverlaySources sources);
+  bool IsGles() const;
+  const FrameTimings& Timings() const;
+  /// Frames presented so far.
+  long long FrameCount() const;
 
   struct Impl;
 

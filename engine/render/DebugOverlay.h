@@ -1,0 +1,55 @@
+#pragma once
+// The F1 debug overlay (Dear ImGui): the scene hierarchy, the registered
+// fields of a picked component, the preference store, the last analytics
+// events, the ad SDK's record and frame timings. What lies outside the
+// render module reaches it through the sources the runtime sets.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace eng {
+
+class World;
+class Component;
+
+/// Read-outs the overlay shows; any may be empty.
+struct OverlaySources {
+  std::function<std::vector<std::pair<std::string, int>>()> prefs;
+  std::function<std::vector<std::string>()> analytics;  // newest last
+  std::function<std::vector<std::string>()> ads;
+};
+
+struct FrameTimings {
+  double frameMs = 0, sceneMs = 0, uiMs = 0;
+  int drawCalls = 0;
+};
+
+class DebugOverlay {
+ public:
+  ~DebugOverlay();
+  bool Init(SDL_Window* window, void* glContext, bool gles);
+  void Shutdown();
+  bool Open() const { return mOpen; }
+  void Toggle() { mOpen = !mOpen; }
+  /// True when the overlay wants this event for itself (typing, clicking on it).
+  bool ProcessEvent(const SDL_Event& event);
+  void Draw(World& world, const FrameTimings& timings);
+  void SetSources(OverlaySources sources) { mSources = std::move(sources); }
+
+ private:
+  void Hierarchy(World& world);
+  void Fields();
+  bool mReady = false;
+  bool mOpen = false;
+  OverlaySources mSources;
+  Ref<Component> mPicked;
+};
+
+}  // namespace eng

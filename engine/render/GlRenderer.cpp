@@ -1,0 +1,282 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel, uView, uProj;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec2 vUv;
+out float vDepth;
+void main() {
+  vec4 view = uView * uModel * vec4(aPos, 1.0);
+  vNormal = normalize(uNormal * aNormal);
+  vUv = aUv;
+  vDepth = -view.z;
+  gl_Position = uProj * view;
+})";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in float vDepth;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir, uLightColor, uAmbient, uFogColor;
+uniform vec2 uFog;
+out vec4 oColor;
+void main() {
+  vec4 base = uColor * texture(uTex, vUv);
+  float lambert = max(dot(normalize(vNormal), -uLightDir), 0.0);
+  vec3 lit = base.rgb * (uAmbient + uLightColor * lambert);
+  float fog = uFog.y > uFog.x ? clamp((vDepth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+  oColor = vec4(mix(lit, uFogColor, fog), base.a);
+})";
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+})";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+out vec4 oColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+})";
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  for (auto& [name, m] : mMeshes) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  for (auto& [pic, tex] : mTextures) {
+    glDeleteTextures(1, &tex);
+    if (Picture* p = pic.Get()) p->mTexture = 0;  // the picture may meet another context later
+  }
+  if (mWhite) glDeleteTextures(1, &mWhite);
+  if (mUiVao) glDeleteVertexArrays(1, &mUiVao);
+  if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
+  if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
+}
+
+bool GlRenderer::Init(bool gles, std::string& error) {
+  mGles = gles;
+  if (!mMeshShader.Build(gles, kMeshVs, kMeshFs, error) || !mUiShader.Build(gles, kUiVs, kUiFs, error)) return false;
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &mWhite);
+  glBindTexture(GL_TEXTURE_2D, mWhite);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenVertexArrays(1, &mUiVao);
+  glGenBuffers(1, &mUiVbo);
+  glGenBuffers(1, &mUiEbo);
+  glBindVertexArray(mUiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mUiEbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  glBindVertexArray(0);
+  return true;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
+  if (auto it = mMeshes.find(name); it != mMeshes.end()) return it->second.count ? &it->second : nullptr;
+  MeshData data = MeshData::Primitive(name);
+  GpuMesh& m = mMeshes[name];
+  if (data.vertices.empty()) return nullptr;  // unknown names draw nothing (and are not retried)
+  m.count = int(data.vertices.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+  glBindVertexArray(0);
+  return &m;
+}
+
+unsigned GlRenderer::TextureFor(const Picture* cpicture) {
+  if (!cpicture || cpicture->width <= 0 || cpicture->rgba.size() < std::size_t(cpicture->width) * cpicture->height * 4)
+    return mWhite;
+  auto* picture = const_cast<Picture*>(cpicture);  // the texture id is the renderer's cache
+  if (picture->mTexture) return picture->mTexture;
+  // Forget textures of pictures that are gone.
+  mTextures.erase(std::remove_if(mTextures.begin(), mTextures.end(),
+                                 [](auto& e) {
+                                   if (e.first.Get()) return false;
+                                   glDeleteTextures(1, &e.second);
+                                   return true;
+                                 }),
+                  mTextures.end());
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               picture->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  picture->mTexture = tex;
+  mTextures.emplace_back(Ref<Picture>(picture), tex);
+  return tex;
+}
+
+void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
+  mDrawCalls = 0;
+  glViewport(0, 0, size.x, size.y);
+  Camera* cam = Camera::main();
+  glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
+  glClearColor(bg.x, bg.y, bg.z, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!cam) return;
+
+  Light* light = nullptr;
+  world.ForEachObject([&](GameObject& o) {
+    if (!light && o.activeInHierarchy())
+      if (auto* l = o.GetComponent<Light>(); l && l->IsEnabled()) light = l;
+  });
+  glm::vec3 dir = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
+  glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.85f);
+  glm::vec3 ambient = light ? glm::vec3(light->ambientColor) : glm::vec3(0.35f);
+  glm::vec3 fogColor = light ? glm::vec3(light->fogColor) : glm::vec3(bg);
+  glm::vec2 fog = light ? glm::vec2(light->fogStart, light->fogEnd) : glm::vec2(0.f);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view's z flip mirrors the outward counter-clockwise faces
+  glDisable(GL_BLEND);
+  mMeshShader.Use();
+  glm::mat4 view = cam->ViewMatrix();
+  glm::mat4 proj = cam->ProjectionMatrix(float(size.x) / float(std::max(size.y, 1)));
+  glUniformMatrix4fv(mMeshShader.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(mMeshShader.Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+  glUniform3fv(mMeshShader.Uniform("uLightDir"), 1, glm::value_ptr(glm::normalize(dir)));
+  glUniform3fv(mMeshShader.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(mMeshShader.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+  glUniform3fv(mMeshShader.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+  glUniform2fv(mMeshShader.Uniform("uFog"), 1, glm::value_ptr(fog));
+  glUniform1i(mMeshShader.Uniform("uTex"), 0);
+  int uModel = mMeshShader.Uniform("uModel"), uNormal = mMeshShader.Uniform("uNormal");
+  int uColor = mMeshShader.Uniform("uColor");
+  glActiveTexture(GL_TEXTURE0);
+
+  world.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
+      if (!r->IsEnabled()) continue;
+      const GpuMesh* m = MeshFor(r->mesh);
+      if (!m) continue;
+      glm::mat4 model = o.transform().LocalToWorld();
+      glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+      glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+      glUniform4fv(uColor, 1, glm::value_ptr(r->color));
+      glBindTexture(GL_TEXTURE_2D, TextureFor(r->picture.Get()));
+      glBindVertexArray(m->vao);
+      glDrawArrays(GL_TRIANGLES, 0, m->count);
+      ++mDrawCalls;
+    }
+  });
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
+  if (list.commands.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  mUiShader.Use();
+  glUniform2f(mUiShader.Uniform("uScreen"), float(size.x), float(size.y));
+  glUniform1i(mUiShader.Uniform("uTex"), 0);
+  int uAlpha = mUiShader.Uniform("uAlphaOnly");
+  glBindVertexArray(mUiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mUiEbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiDrawCommand& c : list.commands) {
+    if (!c.indexCount) continue;
+    // Scissor is bottom-up in GL; clip rects are top-down.
+    float x0 = std::max(c.clip.x, 0.f), y0 = std::max(c.clip.y, 0.f);
+    float x1 = std::min(c.clip.x + c.clip.w, float(size.x)), y1 = std::min(c.clip.y + c.clip.h, float(size.y));
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(GLint(x0), GLint(float(size.y) - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+    glUniform1i(uAlpha, c.alphaOnly ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
+    glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                   (void*)(std::uintptr_t(c.firstIndex) * sizeof(std::uint32_t)));
+    ++mDrawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+std::vector<unsigned char> GlRenderer::ReadPixels(const glm::ivec2& size) const {
+  std::vector<unsigned char> px(std::size_t(size.x) * std::size_t(size.y) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL rows come bottom-up.
+  std::size_t row = std::size_t(size.x) * 4;
+  for (int y = 0; y < size.y / 2; ++y)
+    std::swap_ranges(px.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     px.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     px.begin() + std::ptrdiff_t(std::size_t(size.y - 1 - y) * row));
+  return px;
+}
+
+}  // namespace eng

@@ -1,0 +1,212 @@
+// Draws into a real window (under Xvfb with Mesa's software renderer when
+// there is no screen); skipped where no display can be had.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/app/Runtime.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace eng;
+
+namespace {
+
+RuntimeOptions Options() {
+  RuntimeOptions o;
+  o.memoryStore = true;
+  o.logEcho = false;
+  o.analytics = "memory";
+  return o;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct RenderFixture : ::testing::Test {
+  Runtime rt{Options()};
+  std::unique_ptr<Window> window;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    std::string error;
+    ASSERT_EQ(rt.Start(error), 0) << error;
+    window = std::make_unique<Window>(rt.world(), rt.input(), rt.ui());
+    WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.vsync = false;
+    wo.keepFrames = true;
+    if (!window->Open(wo, error)) GTEST_SKIP() << error;
+    rt.world().AddSystem(window.get());
+    rt.world().NewScene("render");
+  }
+  void TearDown() override {
+    if (window) rt.world().RemoveSystem(window.get());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) rt.world().Frame(1.0 / 60);
+  }
+  Rgb At(int x, int y) {
+    auto px = window->LastFrame();
+    glm::ivec2 s = window->Size();
+    std::size_t i = (std::size_t(y) * std::size_t(s.x) + std::size_t(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  GameObject& CameraAt(glm::vec3 pos) {
+    auto& cam = rt.world().CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = pos;
+    cam.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    return cam;
+  }
+  GameObject& Hud() {
+    auto& c = rt.world().CreateObject("Hud");
+    c.AddComponent<Canvas>();
+    c.AddComponent<RectTransform>();
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, SceneShowsItsObjectsInTheirColoursOverTheBackground) {
+  CameraAt({0, 0, -5});
+  auto& cube = rt.world().CreateObject("Crate");
+  cube.AddComponent<MeshRenderer>().color = {1, 0, 0, 1};
+  cube.transform().localPosition = {-1.5f, 0, 0};  // left of the view centre: x right
+  auto& light = rt.world().CreateObject("Sun");
+  light.AddComponent<Light>().ambientColor = {1, 1, 1, 1};  // full ambient: the material's own colour
+  Frames(2);
+  glm::ivec2 s = window->Size();
+  Rgb bg = At(s.x - 5, 5);
+  EXPECT_EQ(bg.b, 255);
+  EXPECT_EQ(bg.r, 0);
+  // The cube stands left of centre; the right side shows background.
+  Rgb left = At(s.x / 2 - int(0.3f * s.x * 1.5f / 5.f * 1.2f), s.y / 2);
+  EXPECT_GT(left.r, 200) << left.r << "," << left.g << "," << left.b;
+  EXPECT_LT(left.b, 50);
+  Rgb right = At(s.x / 2 + s.x / 5, s.y / 2);
+  EXPECT_EQ(right.b, 255);
+}
+
+TEST_F(RenderFixture, LitFaceTowardsTheLightIsBrighterThanAFaceAway) {
+  CameraAt({0, 0, -5});
+  auto& cube = rt.world().CreateObject("Crate");
+  cube.AddComponent<MeshRenderer>().color = {1, 1, 1, 1};
+  cube.transform().SetEulerAngles({0, 45, 0});  // two faces seen, left and right
+  auto& sun = rt.world().CreateObject("Sun");
+  auto& l = sun.AddComponent<Light>();
+  l.ambientColor = {0.1f, 0.1f, 0.1f, 1};
+  sun.transform().SetEulerAngles({0, 90, 0});  // shines along +x: lights the face that looks to -x
+  Frames(2);
+  glm::ivec2 s = window->Size();
+  Rgb leftFace = At(s.x / 2 - s.x / 30, s.y / 2);
+  Rgb rightFace = At(s.x / 2 + s.x / 30, s.y / 2);
+  EXPECT_GT(leftFace.r, rightFace.r + 60) << leftFace.r << " vs " << rightFace.r;
+}
+
+TEST_F(RenderFixture, ButtonDrawnWhereItsRectSaysAndARealClickThereCallsIt) {
+  CameraAt({0, 0, -5});
+  auto& hud = Hud();
+  auto& b = rt.world().CreateObject("Pick");
+  b.transform().SetParent(&hud.transform());
+  auto& rect = b.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {1, 0};
+  rect.pivot = {1, 0};
+  rect.anchoredPosition = {-40, 40};
+  rect.sizeDelta = {200, 120};
+  b.AddComponent<Image>().color = {0, 1, 0, 1};
+  auto& button = b.AddComponent<Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&] { ++clicks; });
+  Frames(2);
+
+  Rect px = rt.ui().PixelRect(b);
+  glm::ivec2 s = window->Size();
+  EXPECT_NEAR(px.x + px.w, s.x - 40.f * s.y / 720.f, 1.f);
+  Rgb inside = At(int(px.Center().x), int(px.Center().y));
+  EXPECT_EQ(inside.g, 255);
+  EXPECT_EQ(inside.r, 0);
+  Rgb outside = At(int(px.x) - 4, int(px.Center().y));
+  EXPECT_EQ(outside.g, 0);
+
+  // Mouse events as SDL delivers them, in window points.
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = int(px.Center().x);
+  e.button.y = int(px.Center().y);
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_TRUE(button.IsPressed());
+  Rgb pressed = At(int(px.Center().x), int(px.Center().y));
+  EXPECT_LT(pressed.g, 255);  // the pressed look
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RenderFixture, TextIsDrawnInItsColourInsideItsRect) {
+  auto& hud = Hud();
+  auto& label = rt.world().CreateObject("Day");
+  label.transform().SetParent(&hud.transform());
+  auto& rect = label.AddComponent<RectTransform>();
+  rect.sizeDelta = {600, 200};
+  auto& text = label.AddComponent<Text>();
+  text.text = "Day: 12 — été";
+  text.fontSize = 96;
+  text.color = {1, 1, 0, 1};
+  Frames(2);
+  Rect px = rt.ui().PixelRect(label);
+  auto frame = window->LastFrame();
+  glm::ivec2 s = window->Size();
+  int yellow = 0, yellowOutside = 0;
+  for (int y = 0; y < s.y; ++y)
+    for (int x = 0; x < s.x; ++x) {
+      std::size_t i = (std::size_t(y) * std::size_t(s.x) + std::size_t(x)) * 4;
+      bool isYellow = frame[i] > 200 && frame[i + 1] > 200 && frame[i + 2] < 60;
+      if (!isYellow) continue;
+      if (px.Contains({float(x), float(y)}))
+        ++yellow;
+      else
+        ++yellowOutside;
+    }
+  EXPECT_GT(yellow, 500);
+  EXPECT_EQ(yellowOutside, 0);
+}
+
+TEST_F(RenderFixture, ResizingTheWindowKeepsTheUiAnchored) {
+  auto& hud = Hud();
+  auto& corner = rt.world().CreateObject("Pause");
+  corner.transform().SetParent(&hud.transform());
+  auto& rect = corner.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
+  rect.sizeDelta = {100, 100};
+  corner.AddComponent<Image>().color = {1, 0, 1, 1};
+  for (glm::ivec2 size : {glm::ivec2(640, 360), glm::ivec2(800, 360), glm::ivec2(480, 480)}) {
+    window->Resize(size.x, size.y);
+    Frames(2);
+    glm::ivec2 s = window->Size();
+    EXPECT_EQ(rt.ui().ScreenSize(), s);
+    Rgb c = At(s.x - 3, 3);
+    EXPECT_EQ(c.r, 255) << s.x << "x" << s.y;
+    EXPECT_EQ(c.b, 255) << s.x << "x" << s.y;
+    int side = int(100.f * float(s.y) / 720.f);
+    Rgb beyond = At(s.x - side - 4, 3);
+    EXPECT_EQ(beyond.r, 0) << s.x << "x" << s.y;
+  }
+}
