@@ -202,6 +202,19 @@ int Runtime::Start(std::string& error) {
       return 3;
     }
     mWorld->AddSystem(mWindow.get());
+    OverlaySources sources;
+    sources.prefs = [this] { return mPrefs->All(); };
+    sources.analytics = [this] {
+      std::vector<std::string> lines;
+      for (auto& e : mAnalytics->Events()) {
+        std::string line = e.name;
+        for (auto& [k, v] : e.parameters) line += " " + k + "=" + v;
+        lines.push_back(line);
+      }
+      return lines;
+    };
+    sources.ads = [this] { return mAds->Record().calls; };
+    mWindow->SetOverlaySources(std::move(sources));
   }
   return 0;
 }
