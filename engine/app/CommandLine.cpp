@@ -78,7 +78,7 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   o.headless = headless;
   if (!o.screenshotPath.empty()) o.screenshotFrame = frames;
   if (scene.empty()) {
-    err << "burrow: --scene needs a build index or a name\n";
+    err << "burrow: --scene needs a build index or a name\n" << app.help("", CLI::AppFormatMode::Normal);
     return 2;
   }
   return -1;

@@ -354,7 +354,7 @@ bool ScriptPath::Member(const ScriptNode& node, const std::string& name, ScriptN
           return Member(comp, name, out, error);
         }
         default:
-          error = node.text + " is a " + ft->KindName() + " and has no member '" + name + "'";
+          error = node.text + " (" + ft->KindName() + ") has no member '" + name + "'";
           return false;
       }
     }

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/ScriptWords.h"
+
+using namespace eng;
+
+namespace {
+
+struct Parsed {
+  CommandLine cli;
+  int code = 0;
+  std::string out, err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "burrow");
+  std::vector<const char*> argv;
+  for (auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  Parsed p;
+  p.code = p.cli.Parse(int(argv.size()), argv.data(), "1.2.3", out, err);
+  p.out = out.str();
+  p.err = err.str();
+  return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, MapsOptionsOntoTheRuntime) {
+  Parsed p = Parse({"--headless",
+                    "--content",
+                    "/c",
+                    "--script",
+                    "s.script",
+                    "--dt",
+                    "0.02",
+                    "--seed",
+                    "7",
+                    "--data-dir",
+                    "/d",
+                    "--scene",
+                    "gathering",
+                    "--log-level",
+                    "warning",
+                    "--analytics",
+                    "http:http://127.0.0.1:9/e",
+                    "--ads",
+                    "manual",
+                    "--ads-fill",
+                    "0.5",
+                    "--ads-latency",
+                    "0",
+                    "--culture",
+                    "de-DE",
+                    "--fresh"});
+  ASSERT_EQ(p.code, -1) << p.err;
+  const RuntimeOptions& o = p.cli.runtime;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.contentDir, "/c");
+  EXPECT_EQ(p.cli.script, "s.script");
+  EXPECT_DOUBLE_EQ(o.dt, 0.02);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.dataDir, "/d");
+  EXPECT_EQ(o.logLevel, LogLevel::Warning);
+  EXPECT_EQ(o.analytics, "http:http://127.0.0.1:9/e");
+  EXPECT_EQ(o.ads, "manual");
+  EXPECT_DOUBLE_EQ(o.adsFill, 0.5);
+  EXPECT_DOUBLE_EQ(o.adsLatency, 0.0);
+  EXPECT_EQ(o.culture, "de-DE");
+  EXPECT_TRUE(o.freshStore);
+  EXPECT_EQ(p.cli.FirstScene().name, "gathering");
+}
+
+TEST(CommandLine, DefaultsAreAWindowedRunOfSceneZero) {
+  Parsed p = Parse({});
+  ASSERT_EQ(p.code, -1);
+  EXPECT_FALSE(p.cli.runtime.headless);
+  EXPECT_FALSE(p.cli.runtime.freshStore);
+  EXPECT_EQ(p.cli.runtime.analytics, "file");
+  EXPECT_EQ(p.cli.runtime.ads, "auto");
+  EXPECT_EQ(p.cli.FirstScene().index, 0);
+  EXPECT_TRUE(p.cli.FirstScene().name.empty());
+  EXPECT_EQ(p.cli.FramesToRun(600), 600);
+}
+
+TEST(CommandLine, FramesToRun) {
+  EXPECT_EQ(Parse({"--frames", "5"}).cli.FramesToRun(600), 5);
+  EXPECT_EQ(Parse({"--frames", "0"}).cli.FramesToRun(600), 0);
+  EXPECT_EQ(Parse({"--seconds", "1"}).cli.FramesToRun(600), 60);  // not 61 from rounding
+  EXPECT_EQ(Parse({"--seconds", "0.01"}).cli.FramesToRun(600), 1);
+  EXPECT_EQ(Parse({"--seconds", "1", "--dt", "0.3"}).cli.FramesToRun(600), 4);
+}
+
+TEST(CommandLine, ScreenshotAfterFrames) {
+  Parsed p = Parse({"--screenshot", "shot.png", "--frames", "3"});
+  ASSERT_EQ(p.code, -1) << p.err;
+  EXPECT_EQ(p.cli.runtime.screenshotPath, "shot.png");
+  EXPECT_EQ(p.cli.runtime.screenshotFrame, 3);
+}
+
+TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--frames"},
+      {"--frames", "-1"},
+      {"--frames", "ten"},
+      {"--seconds", "1", "--frames", "2"},
+      {"--dt", "0"},
+      {"--log-level", "loud"},
+      {"--analytics", "ftp://x"},
+      {"--analytics", "http:"},
+      {"--ads", "sometimes"},
+      {"--ads-fill", "1.5"},
+      {"--screenshot", "x.png"},
+      {"--scene", ""},
+      {"stray"},
+  };
+  for (auto& args : cases) {
+    Parsed p = Parse(args);
+    EXPECT_EQ(p.code, 2) << args[0];
+    EXPECT_NE(p.err.find("burrow"), std::string::npos) << args[0];
+    EXPECT_TRUE(p.out.empty()) << args[0];
+  }
+  EXPECT_NE(Parse({"--bogus"}).err.find("Usage"), std::string::npos);
+}
+
+TEST(CommandLine, HelpListsOptionsAndEveryScriptWordAndVersionPrintsIt) {
+  Parsed help = Parse({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--headless", "--script", "--frames", "--ads-latency", "--fresh", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  for (auto& w : ScriptWords()) EXPECT_NE(help.out.find(std::string("  ") + w.name + " "), std::string::npos) << w.name;
+  for (auto& e : ScriptExpressions()) EXPECT_NE(help.out.find(std::string("  ") + e.name), std::string::npos) << e.name;
+  Parsed version = Parse({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "burrow 1.2.3\n");
+}

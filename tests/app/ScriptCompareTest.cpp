@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/ScriptCompare.h"
+
+using namespace eng;
+
+TEST(ScriptCompare, NumbersVectorsTextsAndAbsent) {
+  struct Case {
+    Value actual;
+    const char* op;
+    Value expected;
+    bool holds;
+  };
+  const Case cases[] = {
+      {std::int64_t(3), "==", 3.0, true},
+      {3.00001, "==", std::int64_t(3), true},  // within the tolerance
+      {3.001, "==", std::int64_t(3), false},
+      {100000.05, "==", 100000.0, true},  // relative tolerance for large numbers
+      {std::int64_t(9007199254740993), "==", std::int64_t(9007199254740992), false},  // integers stay exact
+      {2.99999, "<", std::int64_t(3), false},                                         // nearly equal is not less
+      {2.99999, "<=", std::int64_t(3), true},
+      {std::int64_t(2), "<", std::int64_t(3), true},
+      {std::int64_t(4), ">", 3.5, true},
+      {std::int64_t(3), ">=", std::int64_t(3), true},
+      {std::int64_t(3), "!=", std::int64_t(4), true},
+      {glm::vec3(1.f, 2.f, 3.00001f), "==", glm::vec3(1.f, 2.f, 3.f), true},
+      {glm::vec3(1.f, 2.f, 3.1f), "==", glm::vec3(1.f, 2.f, 3.f), false},
+      {glm::vec3(1.f, 2.f, 3.1f), "!=", glm::vec3(1.f, 2.f, 3.f), true},
+      {std::string("tins"), "==", std::string("tins"), true},
+      {std::string("Tins"), "==", std::string("tins"), false},
+      {std::string("Day 12 left"), "~", std::string("Day [0-9]+"), true},
+      {std::string("Day 12 left"), "~", std::string("^[0-9]+$"), false},
+      {std::int64_t(12), "~", std::string("12"), false},  // a number is not a text
+      {std::string("3"), "==", std::int64_t(3), false},
+      {std::string("3"), "<", std::int64_t(4), false},  // wrong kind fails the expect
+      {Absent{}, "==", Absent{}, true},
+      {Absent{}, "==", std::int64_t(0), false},
+      {std::int64_t(0), "!=", Absent{}, true},
+      {true, "==", true, true},
+      {true, "==", std::int64_t(1), false},  // flags and numbers are kept apart
+  };
+  for (const Case& c : cases) {
+    CompareOp op;
+    ASSERT_TRUE(ScriptCompare::ParseOp(c.op, op)) << c.op;
+    bool holds = !c.holds;
+    std::string error;
+    ASSERT_TRUE(ScriptCompare::Compare(c.actual, op, c.expected, holds, error)) << error;
+    EXPECT_EQ(holds, c.holds) << ToDisplay(c.actual) << " " << c.op << " " << ToDisplay(c.expected);
+  }
+}
+
+TEST(ScriptCompare, OperatorsThatDoNotFitTheWrittenValueAreScriptErrors) {
+  struct Case {
+    const char* op;
+    Value expected;
+  };
+  const Case cases[] = {
+      {"<", std::string("abc")}, {">=", glm::vec3(0.f)},          {"<=", Absent{}},
+      {"~", std::int64_t(3)},    {"~", std::string("(unclosed")},
+  };
+  for (const Case& c : cases) {
+    CompareOp op;
+    ASSERT_TRUE(ScriptCompare::ParseOp(c.op, op));
+    bool holds;
+    std::string error;
+    EXPECT_FALSE(ScriptCompare::Compare(std::string("x"), op, c.expected, holds, error)) << c.op;
+    EXPECT_FALSE(error.empty());
+  }
+  CompareOp op;
+  for (const char* bad : {"=", "=>", "<>", "~~", ""}) EXPECT_FALSE(ScriptCompare::ParseOp(bad, op)) << bad;
+}
