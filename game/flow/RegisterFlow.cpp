@@ -3,6 +3,7 @@
 #include "game/flow/AppInfo.h"
 #include "game/flow/GDPR.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SaveSystem.h"
 #include "game/flow/SettingsPanel.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterFlow() {
   r.Register<GameManager>("GameManager");
   r.Register<GDPR>("GDPR");
   r.Register<SettingsPanel>("SettingsPanel");
+  r.Register<SaveSystem>("SaveSystem");
 }
 
 }  // namespace game
