@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return code;
   }
-  if (!runtime.LoadFirstScene(cli.FirstScene(), error)) {
+  // The second check catches a broken first scene even when the log keeps nothing.
+  if (!runtime.LoadFirstScene(cli.FirstScene(), error) ||
+      !eng::ScriptRunner::SceneArrived(runtime, cli.FirstScene(), error)) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return 2;
   }

@@ -9,6 +9,7 @@
 #include "engine/app/ScriptPath.h"
 #include "engine/app/ScriptWords.h"
 #include "engine/render/Window.h"
+#include "engine/scene/SceneFile.h"
 
 namespace eng {
 
@@ -147,6 +148,23 @@ bool ScriptRunner::Evaluate(const std::vector<std::string>& tokens, Value& value
   if (tokens[0][0] == '$') return ReadValue(tokens[0], value, error);
   ScriptNode node;
   return ScriptPath::Resolve(mRuntime.world(), tokens[0], node, error) && ScriptPath::Get(node, value, error);
+}
+
+bool ScriptRunner::SceneArrived(Runtime& runtime, const SceneKey& key, std::string& error) {
+  SceneEntry entry;
+  std::string why;
+  Scene* active = runtime.world().ActiveScene();
+  if (runtime.buildList().Resolve(key, entry, why) && active && active->name() == entry.name &&
+      active->buildIndex() == entry.buildIndex)
+    return true;
+  error = "scene " + key.Describe() + " did not load";
+  auto entries = runtime.log().Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->find("SceneManager:") != std::string::npos) {
+      error += ": " + *it;
+      break;
+    }
+  return false;
 }
 
 bool ScriptRunner::FrameOnce() {

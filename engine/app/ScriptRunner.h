@@ -19,6 +19,7 @@
 namespace eng {
 
 class Runtime;
+struct SceneKey;
 
 /// One line of a script, split into words.
 struct ScriptCommand {
@@ -38,6 +39,11 @@ class ScriptRunner {
   /// Splits and checks the text; false with "FILE:LINE: message" in `error`.
   static bool Parse(const std::string& text, const std::string& file, std::vector<ScriptCommand>& commands,
                     std::string& error);
+
+  /// Whether the scene `key` names is now the active one; false with a
+  /// one-line `error` otherwise. Checks the result, not the log, so a load
+  /// that failed under --log-level off is caught too.
+  static bool SceneArrived(Runtime& runtime, const SceneKey& key, std::string& error);
 
   // --- what the words use ---
   Runtime& runtime() { return mRuntime; }

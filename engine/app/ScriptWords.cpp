@@ -248,7 +248,8 @@ bool WordLoad(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
     return false;
   }
   world.ApplyPendingLoads();
-  return true;
+  // A listed scene whose file fails to build leaves the old one in place: an error on this line.
+  return ScriptRunner::SceneArrived(r.runtime(), key, error);
 }
 
 bool WordLet(ScriptRunner& r, const ScriptCommand& c, std::string& error) {

@@ -68,6 +68,13 @@ TEST_F(ProgramTest, ScriptOutcomesAreExitCodes) {
   EXPECT_EQ(error.code, 2);
   EXPECT_NE(error.err.find("/app/error.script:2: cannot load scene"), std::string::npos) << error.err;
   EXPECT_EQ(error.out, "before\n");
+
+  // A scene that is listed but does not build is an error on the load line.
+  std::ofstream(dir / "broken.script") << "load broken\necho after\n";
+  Result broken = Run(Game("--script '" + (dir / "broken.script").string() + "'"));
+  EXPECT_EQ(broken.code, 2);
+  EXPECT_EQ(broken.err, dir.string() + "/broken.script:1: scene \"broken\" did not load\n");
+  EXPECT_EQ(broken.out, "");
 }
 
 TEST_F(ProgramTest, HeadlessRunsFramesAndStops) {
@@ -89,6 +96,7 @@ TEST_F(ProgramTest, StartFaultsAreOneLineErrors) {
       {"--headless --content '" + (dir / "empty").string() + "'", "", 2, "no scenes/build.json there"},
       {Game("", "7"), "", 2, "burrow: "},
       {Game("", "cellar"), "", 2, "cellar"},
+      {Game("", "broken"), "", 2, "burrow: scene \"broken\" did not load"},  // even with the log off
       // No display: the window cannot open and the run says so.
       {"--fresh --content '" + std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" + (dir / "d").string() +
            "' --scene room --frames 1",
