@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/app/Runtime.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/flow/SettingsPanel.h"
+
+using namespace eng;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kPanel = R"({"objects": [
+  {"name": "Main"},
+  {"name": "Consent", "active": false},
+  {"name": "Settings", "active": false, "components": [{"type": "SettingsPanel", "fields": {
+    "mainPanel": "Main", "consentDialog": "Consent", "volumeLabel": "Settings/Volume",
+    "sensitivityLabel": "Settings/Sensitivity", "invertLookLabel": "Settings/Invert"}}],
+   "children": [
+    {"name": "Volume", "components": [{"type": "Text"}]},
+    {"name": "Sensitivity", "components": [{"type": "Text"}]},
+    {"name": "Invert", "components": [{"type": "Text"}]}]}]})";
+
+fs::path FreshDir(const std::string& tag) {
+  fs::path d = fs::temp_directory_path() / ("burrow-settings-" + tag + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  return d;
+}
+
+std::unique_ptr<Runtime> StartIn(const fs::path& dir) {
+  static const bool registered = (game::RegisterFlow(), true);
+  (void)registered;
+  RuntimeOptions o;
+  o.memoryStore = true;
+  o.logEcho = false;
+  o.analytics = "memory";
+  o.dataDir = dir.string();
+  auto rt = std::make_unique<Runtime>(o);
+  std::string err;
+  EXPECT_EQ(rt->Start(err), 0) << err;
+  EXPECT_TRUE(SceneFile::LoadInto(rt->world(), kPanel, "panel.json", nullptr, err)) << err;
+  return rt;
+}
+
+game::SettingsPanel& Panel(Runtime& rt) {
+  return *rt.world().FindObject("Settings")->GetComponent<game::SettingsPanel>();
+}
+std::string Label(Runtime& rt, const char* path) { return rt.world().FindObject(path)->GetComponent<Text>()->text; }
+
+TEST(SettingsPanel, StepsStopAtTheBoundsAndTheLabelsFollow) {
+  auto dir = FreshDir("bounds");
+  auto rt = StartIn(dir);
+  auto& p = Panel(*rt);
+  p.Open();
+  EXPECT_FALSE(rt->world().FindObject("Main")->activeSelf());
+  struct Case {
+    std::function<void()> act;
+    const char* label;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {[&] { p.SetVolume(0.05f); }, "Settings/Volume", "Volume: 5%"},
+      {[&] { p.VolumeDown(); }, "Settings/Volume", "Volume: 0%"},
+      {[&] { p.VolumeDown(); }, "Settings/Volume", "Volume: 0%"},
+      {[&] { p.SetVolume(7.f); }, "Settings/Volume", "Volume: 100%"},
+      {[&] { p.VolumeUp(); }, "Settings/Volume", "Volume: 100%"},
+      {[&] { p.SetLookSensitivity(0.12f); }, "Settings/Sensitivity", "Look sensitivity: 0.1"},
+      {[&] { p.SensitivityDown(); }, "Settings/Sensitivity", "Look sensitivity: 0.1"},
+      {[&] { p.SetLookSensitivity(4.97f); }, "Settings/Sensitivity", "Look sensitivity: 5.0"},
+      {[&] { p.SensitivityUp(); }, "Settings/Sensitivity", "Look sensitivity: 5.0"},
+      {[&] { p.ToggleInvertLook(); }, "Settings/Invert", "Invert look: On"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    cases[i].act();
+    EXPECT_EQ(Label(*rt, cases[i].label), cases[i].expected) << "step " << i;
+  }
+  p.Close();
+  EXPECT_TRUE(rt->world().FindObject("Main")->activeSelf());
+  fs::remove_all(dir);
+}
+
+TEST(SettingsPanel, ChoicesOutliveTheRunAndTheStoreWipe) {
+  auto dir = FreshDir("keep");
+  {
+    auto rt = StartIn(dir);
+    Panel(*rt).SetVolume(0.4f);
+    Panel(*rt).ToggleTouchControls();
+    rt->prefs().DeleteAll();  // a new run wipes progress, never the settings
+  }
+  auto rt = StartIn(dir);
+  EXPECT_FLOAT_EQ(rt->settings().masterVolume, 0.4f);
+  EXPECT_FALSE(rt->settings().showTouchControls);
+  Panel(*rt).Open();
+  EXPECT_EQ(Label(*rt, "Settings/Volume"), "Volume: 40%");
+  fs::remove_all(dir);
+}
+
+TEST(SettingsPanel, AnUnwritableSettingsFileIsLoggedAndTheChoiceStillHolds) {
+  auto dir = FreshDir("locked");
+  auto rt = StartIn(dir);
+  fs::create_directories(dir / "settings.json");  // a folder where the file should go
+  Panel(*rt).SetVolume(0.3f);
+  EXPECT_FLOAT_EQ(rt->settings().masterVolume, 0.3f);
+  EXPECT_EQ(rt->log().Count("SettingsPanel: "), 1);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsPanel, PrivacyChoicesOpensTheConsentDialog) {
+  auto dir = FreshDir("consent");
+  auto rt = StartIn(dir);
+  Panel(*rt).OpenPrivacyChoices();
+  EXPECT_TRUE(rt->world().FindObject("Consent")->activeSelf());
+  fs::remove_all(dir);
+}
+
+}  // namespace
