@@ -221,15 +221,13 @@ int Runtime::Start(std::string& error) {
 
 bool Runtime::LoadFirstScene(const SceneKey& key, std::string& error) {
   InstallFacades();
-  int before = mLog.Count("SceneManager:");
   if (!mWorld->LoadScene(key, false)) {
     error = "cannot load the first scene " + key.Describe();
     return false;
   }
   mWorld->ApplyPendingLoads();
-  if (mLog.Count("SceneManager:") > before) {
-    auto entries = mLog.Entries();
-    error = entries.empty() ? "the first scene did not load" : entries.back();
+  if (!mWorld->LastLoadError().empty()) {
+    error = mWorld->LastLoadError();
     return false;
   }
   return true;

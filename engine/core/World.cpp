@@ -434,7 +434,8 @@ void World::ApplyPendingLoads() {
 void World::ApplyLoad(const SceneEntry& entry, std::shared_ptr<const PreparedScene> prepared,
                       const std::string& prepError) {
   if (!prepared) {
-    Log::Error("SceneManager: scene " + entry.name + " did not load: " + prepError);
+    mLastLoadError = "scene " + entry.name + " did not load: " + prepError;
+    Log::Error("SceneManager: " + mLastLoadError);
     return;
   }
   auto scene = std::make_unique<Scene>(entry.name, entry.buildIndex, entry.path);
@@ -446,9 +447,11 @@ void World::ApplyLoad(const SceneEntry& entry, std::shared_ptr<const PreparedSce
   if (!ok) {
     scene.reset();
     --mSuspended;
-    Log::Error("SceneManager: scene " + entry.name + " did not load: " + error);
+    mLastLoadError = "scene " + entry.name + " did not load: " + error;
+    Log::Error("SceneManager: " + mLastLoadError);
     return;
   }
+  mLastLoadError.clear();
   if (mActive) UnloadScene(*mActive);
   mActive = std::move(scene);
   mDirty = true;

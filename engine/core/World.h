@@ -109,6 +109,8 @@ class World {
   /// frame, so headless runs are repeatable.
   void SetDeterministicLoads(bool on) { mDeterministicLoads = on; }
   Scene* ActiveScene() const { return mActive.get(); }
+  /// Why the last applied load failed; empty after a load that succeeded.
+  const std::string& LastLoadError() const { return mLastLoadError; }
   Scene& KeptScene() { return *mKept; }
   /// Active scene then kept objects.
   std::vector<Scene*> LoadedScenes() const;
@@ -203,6 +205,7 @@ class World {
   std::optional<PendingLoad> mPendingBackground;
   bool mDeterministicLoads = true;
   std::set<std::string> mReported;
+  std::string mLastLoadError;
 };
 
 // Free look-ups through the current world, as game code reads them.
