@@ -83,7 +83,10 @@ TEST_F(Countdown, TheDefaultClockShowsSixtyBeforeTheFirstFrameIsDrawnThenWholeSe
 
 TEST_F(Countdown, ReviveThenBackAsksForTwoInterstitialsAndReportsBoth) {
   canvas->timeLeft = 0.f;
-  StepSeconds(1.0);  // the ad manager gets its ads
+  Step();
+  std::string err;
+  ASSERT_TRUE(rt.ads().Deliver("init", "", err)) << err;
+  Step();  // the ad manager makes its ads
   int before = rt.ads().Record().interstitialsCreated;
   float left = canvas->timeLeft;
   canvas->ButtonEndGameRevive();

@@ -13,13 +13,13 @@ TEST_F(Manager, BeforeTheFirstFrameCountsActiveItemsEmptiesHandsAndWipesTheStore
   AddItem("Radio", 2).gameObject().SetActive(false);
   AddManager();
   eng::Prefs::SetInt("NewGame", 1);
-  eng::Prefs::SetInt("first_open", 1);
+  eng::Prefs::SetInt("Radio", 3);  // left from an earlier run
   Step();
   EXPECT_EQ(manager->_itemsTotal, 2);
   EXPECT_EQ(textItems->text, "0 / 2");
   EXPECT_EQ(Slots(), (std::vector<std::string>(4, "pictures/freeHands")));
   EXPECT_FALSE(eng::Prefs::HasKey("NewGame"));
-  EXPECT_FALSE(eng::Prefs::HasKey("first_open"));
+  EXPECT_FALSE(eng::Prefs::HasKey("Radio"));
   // An item shown later never joins the total.
   world().FindObject("Radio")->SetActive(true);
   Press("Put");
@@ -112,10 +112,8 @@ TEST_F(Manager, PutAndEnterInOneFramePutFirstThenLeaveForTheShelter) {
   Step();
   manager->AddToHands(*world().FindObject("Water")->GetComponent<game::Item>());
   StepSeconds(1.0);
-  rt.input().PressVirtual("Put");
-  rt.input().PressVirtual("EnterShelter");
-  rt.input().ReleaseVirtual("Put");
-  rt.input().ReleaseVirtual("EnterShelter");
+  rt.input().SetPlatformButton("Put", true);
+  rt.input().SetPlatformButton("EnterShelter", true);
   Step();
   EXPECT_EQ(textItems->text, "1 / 1");
   EXPECT_EQ(Events("ShowAds", "Bunker"), 1);

@@ -33,6 +33,8 @@ inline eng::RuntimeOptions TestOptions() {
   o.memoryStore = true;
   o.logEcho = false;
   o.analytics = "memory";
+  o.contentDir = BURROW_SOURCE_DIR;  // the real build list, for scene loads
+  o.ads = "manual";                  // the SDK answers only when a test says so
   return o;
 }
 
@@ -61,7 +63,7 @@ struct GatheringFixture : ::testing::Test {
     clipMessage = &rt.assets().Add(eng::AudioClip::Make("sounds/message", 1.f));
 
     world().CreateObject("Services").AddComponent<game::Analytics>();
-    world().CreateObject("Ads").AddComponent<game::AdsManager>();
+    world().CreateObject("Ads").AddComponent<game::AdsManager>()._testAds = true;
     world().CreateObject("SaveSystem").AddComponent<game::SaveSystem>();
     textItems = &world().CreateObject("Counter").AddComponent<eng::Text>();
     textMessage = &world().CreateObject("Message").AddComponent<eng::Text>();
@@ -104,11 +106,11 @@ struct GatheringFixture : ::testing::Test {
   }
   void StepSeconds(double seconds, double dt = 1.0 / 64) { Step(int(seconds / dt + 0.5), dt); }
 
-  /// One press of a virtual button, seen as "went down" in the next frame.
+  /// One press of the platform's own button: down in the next frame, which this runs.
   void Press(const std::string& name) {
-    rt.input().PressVirtual(name);
-    rt.input().ReleaseVirtual(name);
+    rt.input().SetPlatformButton(name, true);
     Step();
+    rt.input().SetPlatformButton(name, false);
   }
 
   /// The picture name each hand slot shows, "-" for none.

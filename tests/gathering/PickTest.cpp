@@ -116,7 +116,7 @@ TEST_F(PickFixture, ASecondPressPicksOnlyStrictlyAfterTheInterval) {
     Step(40);
     Press("Pick");  // a miss: nothing lies in front
     float first = pick->nextPickTime;
-    Step(c.framesApart - 1);
+    Step(c.framesApart - 1);  // Press runs the last one
     Press("Pick");
     if (c.secondPicks)
       EXPECT_FLOAT_EQ(pick->nextPickTime, float(eng::Time::time()) + 0.25f);
