@@ -1,8 +1,11 @@
 #pragma once
 // Colliders: static, trigger, or on a rigid body (the Rigidbody on the same
 // object or the nearest ancestor). The object's tag and layer come along.
+// Size fields are read again whenever they change, and scale with the
+// object: boxes per axis, spheres and capsules by their largest axis.
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -21,7 +24,7 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  /// Re-reads the shape after its fields changed (the loader calls it at enable).
+  /// Re-reads the shape after its fields changed (also done by every sync).
   void Rebuild();
 
   // Backend handle, owned by the physics world.

@@ -1,9 +1,8 @@
 #pragma once
 // Physics queries as game code reads them, through the current world.
 
-#include <limits>
-
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "engine/physics/PhysicsTypes.h"
 

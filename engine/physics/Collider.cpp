@@ -1,0 +1,32 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->mBackend) return rb;
+  return nullptr;
+}
+
+const std::string& Collider::tag() const { return gameObject().tag; }
+
+void Collider::OnEnable() {
+  if (auto* w = Physics::Current()) w->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (auto* w = Physics::Current()) w->RemoveCollider(*this);
+}
+
+void Collider::OnDestroy() { OnDisable(); }
+
+void Collider::Rebuild() {
+  if (auto* w = Physics::Current(); w && mBackend) w->SyncTransforms();
+}
+
+}  // namespace eng

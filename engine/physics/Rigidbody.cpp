@@ -1,0 +1,35 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+glm::vec3 Rigidbody::velocity() const {
+  auto* w = Physics::Current();
+  return w ? w->BodyVelocity(*this) : glm::vec3(0.f);
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& v) {
+  if (auto* w = Physics::Current()) w->SetBodyVelocity(*this, v);
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+  if (auto* w = Physics::Current()) w->ApplyForce(*this, force, nullptr, mode);
+}
+
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
+  if (auto* w = Physics::Current()) w->ApplyForce(*this, force, &worldPoint, mode);
+}
+
+void Rigidbody::OnEnable() {
+  if (auto* w = Physics::Current()) w->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (auto* w = Physics::Current()) w->RemoveBody(*this);
+}
+
+void Rigidbody::OnDestroy() { OnDisable(); }
+
+}  // namespace eng
