@@ -46,11 +46,17 @@ void InputState::ApplySettings(const Settings& settings) {
 
 // --- on-screen controls and scripts -------------------------------------
 
-void InputState::PressVirtual(const std::string& name) { mButtons[name].pending.push_back(true); }
+void InputState::Queue(const std::string& name, bool press) {
+  // A change made during frame N (or after its end) counts from frame N+1, even
+  // when it comes in frame N's poll after this system has polled.
+  std::int64_t frame = Time::S().frameCount + 1;
+  mButtons[name].pending.push_back({press, frame});
+}
+
+void InputState::PressVirtual(const std::string& name) { Queue(name, true); }
 
 void InputState::ReleaseVirtual(const std::string& name) {
-  auto it = mButtons.find(name);
-  if (it != mButtons.end()) it->second.pending.push_back(false);
+  if (mButtons.count(name)) Queue(name, false);
 }
 
 int InputState::RegisterVirtualAxis(const std::string& name) {
@@ -184,7 +190,7 @@ void InputState::HoldAxis(const std::string& name, const glm::vec2& value, doubl
 
 void InputState::Press(const std::string& name, double seconds) {
   PressVirtual(name);
-  mButtons[name].releaseAt = Time::S().time + std::max(0.0, seconds);
+  mButtons[name].holdFor = std::max(0.0, seconds);
 }
 
 // --- reads ------------------------------------------------------------------
@@ -275,16 +281,22 @@ void InputState::PollInput() {
     if (Runtime* rt = Runtime::Current(); rt && &rt->input() == this) ApplySettings(rt->settings());
 
   const double now = Time::S().time;
+  const std::int64_t frame = Time::S().frameCount;
   for (auto& [name, b] : mButtons) {
     bool applied = false;
-    while (!b.pending.empty() && !applied) {
-      bool press = b.pending.front();
+    while (!b.pending.empty() && !applied && b.pending.front().frame <= frame) {
+      bool press = b.pending.front().press;
       b.pending.erase(b.pending.begin());
       if (press == b.virtualHeld) continue;  // pressing a held button does not repeat it
       bool was = b.Held();
       b.virtualHeld = press;
       Changed(b, was);
       applied = true;
+      if (press && b.holdFor >= 0) {
+        // Held for its seconds counted from the start of this frame.
+        b.releaseAt = now - Time::S().deltaTime + b.holdFor;
+        b.holdFor = -1.0;
+      }
     }
     // A scripted press lasts at least the frame it went down in.
     if (!applied && b.virtualHeld && b.releaseAt >= 0 && now > b.releaseAt + kTimeSlack) {

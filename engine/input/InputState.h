@@ -10,6 +10,7 @@
 // frame in which the platform's own input reports the key down. Holding never
 // repeats.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -39,8 +40,9 @@ class InputState : public EngineSystem {
   const KeyBindings& bindings() const { return mBindings; }
 
   // --- on-screen controls and scripts feed these ---
-  /// An on-screen button (or a script) pressed the named button / kit control;
-  /// it is down in the next frame. Pressing a held button does nothing.
+  /// An on-screen button (or a script) pressed the named button / kit control.
+  /// Made during frame N, or between frame N and the next, it is down in frame N+1.
+  /// Pressing a held button does nothing.
   void PressVirtual(const std::string& name);
   /// Releases it; a press and release within one frame still give one down.
   void ReleaseVirtual(const std::string& name);
@@ -101,12 +103,17 @@ class InputState : public EngineSystem {
 
  private:
   struct Button {
-    int keysHeld = 0;           // platform keys bound to it that are down
-    bool virtualHeld = false;   // on-screen or scripted hold, once applied
-    bool down = false;          // went down this frame
-    bool up = false;            // went up this frame
-    std::vector<bool> pending;  // on-screen presses (true) and releases, applied one a frame
-    double releaseAt = -1.0;    // scripted press: released after this game time
+    int keysHeld = 0;          // platform keys bound to it that are down
+    bool virtualHeld = false;  // on-screen or scripted hold, once applied
+    bool down = false;         // went down this frame
+    bool up = false;           // went up this frame
+    struct Change {
+      bool press;
+      std::int64_t frame;  // the first frame whose poll may apply it
+    };
+    std::vector<Change> pending;  // on-screen presses and releases, applied one a frame
+    double holdFor = -1.0;        // scripted press: how long it stays held once applied
+    double releaseAt = -1.0;      // scripted press: released after this game time
     bool Held() const { return keysHeld > 0 || virtualHeld; }
   };
   struct KeyAxis {
@@ -126,6 +133,7 @@ class InputState : public EngineSystem {
     double until;
     int axisHandle = 0;  // virtual-axis holds
   };
+  void Queue(const std::string& name, bool press);
   void ApplyKey(const std::string& keyName, const std::string& scanName, bool down);
   void ReleaseAllKeys();
   static void Changed(Button& b, bool wasHeld);

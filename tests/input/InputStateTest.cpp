@@ -184,17 +184,26 @@ TEST_F(InputFixture, PlatformKeyIsDownInTheFrameOfItsPollAndRepeatsNothing) {
 
 TEST_F(InputFixture, KeyAndOnScreenButtonOfOneNameMakeOnePress) {
   probe->button = "Jump";
+  probe->act = [&](int f) {
+    if (f == 1) in.PressVirtual("Jump");  // down from frame 2, but the key holds it already
+    if (f == 4) in.ReleaseVirtual("Jump");
+  };
   in.HandleEvent(Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true));
-  Frames(1);
-  in.PressVirtual("Jump");
-  Frames(1);
-  in.HandleEvent(Key(SDLK_SPACE, SDL_SCANCODE_SPACE, false));
-  Frames(1);
-  in.ReleaseVirtual("Jump");
   Frames(2);
+  in.HandleEvent(Key(SDLK_SPACE, SDL_SCANCODE_SPACE, false));  // still held on screen
+  Frames(4);
   EXPECT_EQ(FramesWhere(probe->down), (std::vector<int>{1}));
-  EXPECT_EQ(FramesWhere(probe->held), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(FramesWhere(probe->up), (std::vector<int>{4}));
+  EXPECT_EQ(FramesWhere(probe->held), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(FramesWhere(probe->up), (std::vector<int>{5}));
+}
+
+TEST_F(InputFixture, PressBetweenFramesIsDownInTheNextFrame) {
+  Frames(1);
+  in.PressVirtual("Pick");
+  in.ReleaseVirtual("Pick");
+  Frames(3);
+  EXPECT_EQ(FramesWhere(probe->down), (std::vector<int>{2}));
+  EXPECT_EQ(FramesWhere(probe->up), (std::vector<int>{3}));
 }
 
 TEST_F(InputFixture, SpaceDrivesBothJumpNamesAndMouseFires) {
