@@ -96,7 +96,7 @@ TEST_F(ProgramTest, StartFaultsAreOneLineErrors) {
       {"--headless --content '" + (dir / "empty").string() + "'", "", 2, "no scenes/build.json there"},
       {Game("", "7"), "", 2, "burrow: "},
       {Game("", "cellar"), "", 2, "cellar"},
-      {Game("", "broken"), "", 2, "burrow: scene \"broken\" did not load"},  // even with the log off
+      {Game("", "broken"), "", 2, "burrow: scene broken did not load: "},  // even with the log off
       // No display: the window cannot open and the run says so.
       {"--fresh --content '" + std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" + (dir / "d").string() +
            "' --scene room --frames 1",
