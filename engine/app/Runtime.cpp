@@ -158,6 +158,7 @@ int Runtime::Start(std::string& error) {
   mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), warning);
   if (!warning.empty()) Log::Warning(warning);
   mAudio->SetVolumes(mSettings.masterVolume, mSettings.musicVolume, mSettings.effectsVolume);
+  mInput->ApplySettings(mSettings);
 
   if (mOptions.memoryStore) {
     mPrefs->OpenInMemory();
