@@ -18,6 +18,7 @@ namespace eng {
 
 namespace {
 
+constexpr long long kMouse = -1;
 constexpr long long kScriptPointer = -2;
 
 // The control component on this very object, enabled, or nullptr.
@@ -107,6 +108,11 @@ void UiSystem::PointerDown(long long id, const glm::vec2& pixel) {
   if (mPointers.count(id)) Release(id, nullptr);  // a lost up event: start over
   UiHit hit = HitTest(pixel);
   if (!hit.control) return;  // on nothing, or on a blocking panel
+  if (id == kMouse) {
+    // The input layer drag-looks with the mouse: leave it the look pad, keep it off every other control.
+    if (dynamic_cast<TouchpadArea*>(hit.control)) return;
+    mInput.SetMouseLookBlocked(true);
+  }
   Pointer p;
   p.control.Reset(hit.control);
   p.last = ToCanvas(*hit.control, pixel);
@@ -196,21 +202,12 @@ void UiSystem::Release(long long id, const glm::vec2* pixel) {
 }
 
 void UiSystem::PublishPointerMotion() {
-  std::map<std::string, glm::vec2> pads;
   for (auto& [id, p] : mPointers) {
     if (p.kind != Kind::Touchpad) continue;
     auto* pad = static_cast<TouchpadArea*>(p.control.Get());
-    if (!pad) continue;
-    pads[pad->controlName] += glm::vec2(p.motion.x, -p.motion.y) * pad->sensitivity;
+    if (pad && p.motion != glm::vec2(0.f))
+      mInput.AddKitDelta(pad->controlName, glm::vec2(p.motion.x, -p.motion.y) * pad->sensitivity);
     p.motion = glm::vec2(0.f);
-  }
-  // A pad that lost its finger reads 0 once; pads never touched are left to scripts.
-  for (auto& name : mPublishedPads)
-    if (!pads.count(name)) mInput.SetKitAxis(name, glm::vec2(0.f));
-  mPublishedPads.clear();
-  for (auto& [name, v] : pads) {
-    mInput.SetKitAxis(name, v);
-    mPublishedPads.insert(name);
   }
 }
 

@@ -15,7 +15,6 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,8 +70,10 @@ class UiSystem : public EngineSystem {
   void ForEachElement(const std::function<void(GameObject&, const Canvas&)>& fn) const;
   /// Fills `list` with this frame's UI in window pixels.
   void BuildDrawList(UiDrawList& list);
-  /// Sets the touchpad axes from the motion since the last call; the window
-  /// calls it after pumping events, so the look has no frame of delay.
+  /// Adds the fingers' motion since the last call to their touchpad axes for
+  /// this frame; the window calls it after pumping events, so the look has no
+  /// frame of delay. The mouse over a touchpad is left to the input layer's
+  /// own drag-look; on any other control it blocks that look.
   void PublishPointerMotion();
 
   void PollInput() override;
@@ -100,7 +101,6 @@ class UiSystem : public EngineSystem {
   glm::ivec2 mScreen{1280, 720};
   glm::vec2 mPointerScale{1.f, 1.f};
   std::map<long long, Pointer> mPointers;
-  std::set<std::string> mPublishedPads;
   std::unique_ptr<UiPainter> mPainter;
   static inline UiSystem* sCurrent = nullptr;
 };

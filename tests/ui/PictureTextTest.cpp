@@ -55,17 +55,18 @@ TEST_F(UiFixture, SceneFileBuildsTheUiWithColoursAndListeners) {
         {"type": "Text", "fields": {"text": "Food: 3", "fontSize": 28, "color": [1, 0.5, 0], "alignment": 0}}]},
       {"name": "Pick", "components": [
         {"type": "RectTransform"}, {"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}},
-        {"type": "Button", "fields": {"virtualButton": "Pick",
-                                      "onClick": [{"object": "Hud/Label", "component": "Text", "method": "Nope"}]}}]}
+        {"type": "Button", "fields": {"virtualButton": "Pick" LISTENERS}}]}
     ]}]})";
+  auto with = [&](const std::string& listeners) {
+    std::string text = scene;
+    return text.replace(text.find("LISTENERS"), 9, listeners);
+  };
   std::string error;
-  EXPECT_FALSE(SceneFile::LoadInto(rt.world(), scene, "hud.json", &rt.assets(), error));
+  std::string unknownMethod = R"(, "onClick": [{"object": "Hud/Label", "component": "Text", "method": "Nope"}])";
+  EXPECT_FALSE(SceneFile::LoadInto(rt.world(), with(unknownMethod), "hud.json", &rt.assets(), error));
   EXPECT_NE(error.find("Nope"), std::string::npos) << error;
 
-  std::string fixed = scene;
-  fixed.replace(fixed.find(R"(, "onClick")"),
-                std::string(R"(, "onClick": [{"object": "Hud/Label", "component": "Text", "method": "Nope"}])").size(),
-                "");
+  std::string fixed = with("");
   ASSERT_TRUE(SceneFile::LoadInto(rt.world(), fixed, "hud.json", &rt.assets(), error)) << error;
   GameObject* label = rt.world().FindObject("Hud/Label");
   ASSERT_NE(label, nullptr);

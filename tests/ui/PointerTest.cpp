@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include "engine/input/Joystick.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/Slider.h"
@@ -110,18 +112,32 @@ TEST_F(UiFixture, ClickAtGoesThroughTheRealHitTest) {
   EXPECT_EQ(clicks, 1);
 }
 
+namespace {
+// Reads the look as game code does, during the frame.
+struct LookProbe : Component {
+  glm::vec2 look{0.f};
+  void Update() override { look = TouchKit::GetAxis("Touchpad"); }
+};
+}  // namespace
+
 struct ControlsFixture : UiFixture {
   Joystick* stick = nullptr;
   GameObject* pad = nullptr;
   GameObject* stickArea = nullptr;
+  LookProbe* probe = nullptr;
   void SetUp() override {
     UiFixture::SetUp();
-    // The left half looks, a joystick sits in the bottom-left corner over it.
+    // The whole screen looks; a joystick sits in the bottom-left corner over it.
     pad = &Element("Look", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
     pad->AddComponent<TouchpadArea>().sensitivity = 0.1f;
     stickArea = &Element("Stick", {0, 0}, {0, 0}, {0, 0}, {40, 40}, {200, 200});
     stick = &stickArea->AddComponent<Joystick>();
     stickArea->AddComponent<JoystickWidget>();
+    probe = &rt.world().CreateObject("Probe").AddComponent<LookProbe>();
+  }
+  glm::vec2 LookThisFrame() {
+    rt.world().Frame(1.0 / 60);
+    return probe->look;
   }
 };
 
@@ -131,27 +147,24 @@ TEST_F(ControlsFixture, TwoFingersWalkAndLookAtOnce) {
   rt.ui().PointerDown(2, {900, 300});
   rt.ui().PointerMove(1, stickCentre + glm::vec2(50, -100));  // right and up, past the rim
   rt.ui().PointerMove(2, {920, 290});                         // 20 right, 10 up
-  rt.ui().PublishPointerMotion();
+  glm::vec2 look = LookThisFrame();
 
   glm::vec2 d = stick->Deflection();
   EXPECT_NEAR(glm::length(d), 1.f, 1e-4f);
   EXPECT_GT(d.x, 0.f);
   EXPECT_GT(d.y, d.x);  // +y is up
-  glm::vec2 look = rt.input().GetKitAxis("Touchpad");
   EXPECT_NEAR(look.x, 2.f, 1e-4f);
   EXPECT_NEAR(look.y, 1.f, 1e-4f);
 
-  // A resting finger reads 0 next frame; the joystick finger alone never looks.
+  // A resting finger looks 0 the next frame; the joystick finger alone never looks.
   rt.ui().PointerMove(1, stickCentre + glm::vec2(30, 0));
-  rt.ui().PublishPointerMotion();
-  EXPECT_EQ(rt.input().GetKitAxis("Touchpad"), glm::vec2(0.f));
+  EXPECT_EQ(LookThisFrame(), glm::vec2(0.f));
   EXPECT_NEAR(stick->Deflection().x, 0.3f, 1e-4f);
 
   rt.ui().PointerUp(1, stickCentre);
   EXPECT_EQ(stick->Deflection(), glm::vec2(0.f));
   rt.ui().PointerMove(2, {930, 290});  // the look finger still owns the pad
-  rt.ui().PublishPointerMotion();
-  EXPECT_NEAR(rt.input().GetKitAxis("Touchpad").x, 1.f, 1e-4f);
+  EXPECT_NEAR(LookThisFrame().x, 1.f, 1e-4f);
 }
 
 TEST_F(ControlsFixture, TouchTakenByAButtonDoesNotLook) {
@@ -160,14 +173,48 @@ TEST_F(ControlsFixture, TouchTakenByAButtonDoesNotLook) {
   glm::vec2 c = Centre(jump.gameObject());
   rt.ui().PointerDown(3, c);
   rt.world().Frame(1.0 / 60);
+  rt.world().Frame(1.0 / 60);  // an on-screen press counts from the next frame
   EXPECT_TRUE(rt.input().GetButton("jumpBtn"));
   rt.ui().PointerMove(3, c + glm::vec2(400, 0));  // swiping off the button over the pad
-  rt.ui().PublishPointerMotion();
-  EXPECT_EQ(rt.input().GetKitAxis("Touchpad"), glm::vec2(0.f));
+  EXPECT_EQ(LookThisFrame(), glm::vec2(0.f));
   rt.ui().PointerUp(3, c + glm::vec2(400, 0));
   rt.world().Frame(1.0 / 60);
   rt.world().Frame(1.0 / 60);
   EXPECT_FALSE(rt.input().GetButton("jumpBtn"));
+}
+
+TEST_F(ControlsFixture, MouseDragLooksExceptFromAButton) {
+  auto& fire = MakeButton("Fire", {500, 0}, nullptr);
+  auto send = [&](SDL_Event e) {  // as the window hands events on
+    rt.input().HandleEvent(e);
+    rt.ui().HandleEvent(e);
+  };
+  auto drag = [&](glm::vec2 from) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(from.x);
+    e.button.y = int(from.y);
+    send(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = int(from.x) + 30;
+    e.motion.y = int(from.y);
+    e.motion.xrel = 30;
+    send(e);
+    glm::vec2 look = LookThisFrame();
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(from.x) + 30;
+    e.button.y = int(from.y);
+    send(e);
+    return look;
+  };
+  EXPECT_GT(drag({900, 200}).x, 0.f);             // on the look pad: the input layer's drag-look, once
+  EXPECT_EQ(drag(Centre(fire)), glm::vec2(0.f));  // from a button: no look
+  EXPECT_GT(drag({900, 200}).x, 0.f);             // and the block ends with the release
 }
 
 TEST_F(ControlsFixture, HiddenControlsCannotBePressed) {
