@@ -1,10 +1,22 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
+#include "game/control/CamRotat.h"
+#include "game/control/FirstPersonExample.h"
+#include "game/control/Flip.h"
+#include "game/control/PlayerController.h"
+#include "game/control/RotateCamera.h"
+#include "game/control/ShooterMenu.h"
 
 namespace game {
 
 void RegisterControl() {
-  [[maybe_unused]] auto& r = eng::Registry::Instance();
+  auto& r = eng::Registry::Instance();
+  r.Register<PlayerController>("PlayerController");
+  r.Register<FirstPersonExample>("FirstPersonExample");
+  r.Register<CamRotat>("CamRotat");
+  r.Register<RotateCamera>("RotateCamera");
+  r.Register<Flip>("Flip");
+  r.Register<ShooterMenu>("ShooterMenu");
 }
 
 }  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// The shooter range's two way-out buttons.
+
+#include "engine/core/Component.h"
+#include "engine/scene/Registry.h"
+
+namespace game {
+
+class ShooterMenu : public eng::Component {
+ public:
+  int shelterScene = 2;
+  int menuScene = 0;
+
+  /// Back to the shelter (build index `shelterScene`).
+  void BackToShelter();
+  /// Back to the main menu (build index `menuScene`).
+  void BackToMenu();
+
+  static void Reflect(eng::TypeBuilder<ShooterMenu>& t) {
+    t.Field("shelterScene", &ShooterMenu::shelterScene)
+        .Field("menuScene", &ShooterMenu::menuScene)
+        .Method("BackToShelter", &ShooterMenu::BackToShelter)
+        .Method("BackToMenu", &ShooterMenu::BackToMenu);
+  }
+};
+
+}  // namespace game
