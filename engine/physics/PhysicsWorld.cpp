@@ -602,25 +602,108 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  struct RayCallback : btCollisionWorld::RayResultCallback {
+  // Rays are answered on the broadphase with exact tests per shape: boxes,
+  // spheres and capsules have closed forms, far cheaper than a convex cast.
+  // A ray that starts inside a shape does not hit it.
+  static bool RayShape(const ShapeKey& k, const glm::vec3& o, const glm::vec3& d, float& t, glm::vec3& n) {
+    switch (k.kind) {
+      case ShapeKind::Box: {
+        float tmin = -1e30f, tmax = 1e30f;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+          if (std::abs(d[i]) < 1e-12f) {
+            if (std::abs(o[i]) > k.dims[i]) return false;
+            continue;
+          }
+          float a = (-k.dims[i] - o[i]) / d[i], b = (k.dims[i] - o[i]) / d[i];
+          if (a > b) std::swap(a, b);
+          if (a > tmin) tmin = a, axis = i;
+          tmax = std::min(tmax, b);
+          if (tmin > tmax) return false;
+        }
+        if (axis < 0 || tmin < 0.f) return false;
+        t = tmin;
+        n = glm::vec3(0.f);
+        n[axis] = d[axis] > 0.f ? -1.f : 1.f;
+        return true;
+      }
+      case ShapeKind::Sphere:
+        return RaySphere(glm::vec3(0.f), k.dims.x, o, d, t, n);
+      case ShapeKind::Capsule: {
+        int axis = int(k.dims.z);
+        float r = k.dims.x, half = k.dims.y * 0.5f - r;
+        bool got = false;
+        float best = 1e30f;
+        glm::vec3 bn;
+        // The side: a cylinder about the axis, between the two caps.
+        glm::vec3 op = o, dp = d;
+        op[axis] = 0.f;
+        dp[axis] = 0.f;
+        float a = glm::dot(dp, dp), b = glm::dot(op, dp), c = glm::dot(op, op) - r * r;
+        if (c > 0.f && a > 1e-12f && b < 0.f && b * b - a * c >= 0.f) {
+          float ts = (-b - std::sqrt(b * b - a * c)) / a;
+          float along = o[axis] + d[axis] * ts;
+          if (std::abs(along) <= half) got = true, best = ts, bn = (op + dp * ts) / r;
+        }
+        for (float side : {-half, half}) {
+          glm::vec3 cap(0.f);
+          cap[axis] = side;
+          float ts;
+          glm::vec3 ns;
+          if (RaySphere(cap, r, o, d, ts, ns) && ts < best) got = true, best = ts, bn = ns;
+        }
+        if (got) t = best, n = bn;
+        return got;
+      }
+    }
+    return false;
+  }
+
+  static bool RaySphere(const glm::vec3& c0, float r, const glm::vec3& o, const glm::vec3& d, float& t, glm::vec3& n) {
+    glm::vec3 m = o - c0;
+    float b = glm::dot(m, d), c = glm::dot(m, m) - r * r;
+    if (c <= 0.f || b > 0.f) return false;
+    float disc = b * b - c;
+    if (disc < 0.f) return false;
+    t = -b - std::sqrt(disc);
+    n = (m + d * t) / r;
+    return true;
+  }
+
+  struct RayVisitor : btBroadphaseRayCallback {
     QueryFilter filter;
+    glm::vec3 dir{0.f};
+    float bestT = 0.f;
     ColliderProxy* best = nullptr;
-    btVector3 normal;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    glm::vec3 normal{0.f};
+
+    bool process(const btBroadphaseProxy* proxy) override {
       auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!filter.triggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+      if (!filter.triggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return true;
+      const btCollisionShape* s = obj->getCollisionShape();
+      if (s->isCompound()) {
+        auto* comp = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < comp->getNumChildShapes(); ++i)
+          Test(static_cast<ColliderProxy*>(comp->getChildShape(i)->getUserPointer()),
+               obj->getWorldTransform() * comp->getChildTransform(i));
+      } else {
+        Test(static_cast<ColliderProxy*>(s->getUserPointer()), obj->getWorldTransform());
+      }
       return true;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-      ColliderProxy* p = Resolve(r.m_collisionObject, r.m_localShapeInfo);
-      if (!filter.Accept(p, r.m_collisionObject)) return m_closestHitFraction;
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-      normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    void Test(ColliderProxy* p, const btTransform& pose) {
+      if (!p || !p->collider->IsAlive() || (p->trigger && !filter.triggers)) return;
+      int layer = p->collider->gameObject().layer;
+      if (layer < 0 || layer > 31 || !(filter.layerMask & (1u << layer))) return;
+      btTransform inv = pose.inverse();
+      glm::vec3 o = Gl(inv(Bt(filter.origin)));
+      glm::vec3 d = Gl(inv.getBasis() * Bt(dir));
+      float t;
+      glm::vec3 n;
+      if (!RayShape(p->key, o, d, t, n) || t > bestT) return;
+      bestT = t;
       best = p;
-      return m_closestHitFraction;
+      normal = Gl(pose.getBasis() * Bt(n));
     }
   };
 
@@ -772,15 +855,25 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   mImpl->SyncForQuery();
   glm::vec3 dir = direction / len;
   float reach = std::min(maxDistance, kQueryReach);
-  btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
-  Impl::RayCallback cb;
+  Impl::RayVisitor cb;
   cb.filter = {mImpl.get(), layerMask, triggers == QueryTriggers::Collide, origin};
-  mImpl->world.rayTest(from, to, cb);
+  cb.dir = dir;
+  cb.bestT = reach;
+  btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
+  // As Bullet's own ray walk sets it up: unit direction, length as lambda.
+  btVector3 inv(dir.x != 0.f ? 1.f / dir.x : BT_LARGE_FLOAT, dir.y != 0.f ? 1.f / dir.y : BT_LARGE_FLOAT,
+                dir.z != 0.f ? 1.f / dir.z : BT_LARGE_FLOAT);
+  cb.m_rayDirectionInverse = inv;
+  cb.m_signs[0] = inv.x() < 0.f;
+  cb.m_signs[1] = inv.y() < 0.f;
+  cb.m_signs[2] = inv.z() < 0.f;
+  cb.m_lambda_max = reach;
+  mImpl->broadphase.rayTest(from, to, cb);
   if (!cb.best) return false;
   hit.collider = cb.best->collider;
-  hit.distance = cb.m_closestHitFraction * reach;
+  hit.distance = cb.bestT;
   hit.point = origin + dir * hit.distance;
-  hit.normal = glm::normalize(Gl(cb.normal));
+  hit.normal = glm::normalize(cb.normal);
   return true;
 }
 
