@@ -65,10 +65,12 @@ struct HouseAdsSdk::Impl {
   }
 
   // Worker thread: hands `event` to the ad's handlers unless the ad may no longer speak.
-  void Notify(const std::shared_ptr<AdState>& ad, AdEvent event) {
+  // `whileShowing`: an interstitial's own close, dropped when it has closed already.
+  void Notify(const std::shared_ptr<AdState>& ad, AdEvent event, bool whileShowing = false) {
     std::vector<AdHandler> handlers;
     {
       std::lock_guard lock(mutex);
+      if (whileShowing && !ad->showing) return;
       bool showEvent = event == AdEvent::Opening || event == AdEvent::Closed;
       if (ad->destroyed && !(showEvent && ad->kind == Kind::Interstitial && ad->showing)) return;
       if (event == AdEvent::Loaded) ad->loaded = true;
@@ -138,7 +140,7 @@ struct HouseAdsSdk::Impl {
     });
     if (options.headless)
       After(kHeadlessShowSeconds, [weak, ad] {
-        if (auto impl = weak.lock()) impl->Notify(ad, AdEvent::Closed);
+        if (auto impl = weak.lock()) impl->Notify(ad, AdEvent::Closed, true);
       });
   }
 };
@@ -295,11 +297,16 @@ bool HouseAdsSdk::Deliver(const std::string& ad, const std::string& what, std::s
 }
 
 void HouseAdsSdk::CloseInterstitial() {
-  std::lock_guard lock(mImpl->mutex);
-  if (!mImpl->shown) return;
+  std::shared_ptr<AdState> ad;
+  {
+    std::lock_guard lock(mImpl->mutex);
+    if (!mImpl->shown) return;
+    ad = mImpl->shown;
+  }
+  // Waits like Deliver and Tick: the frame after the close button sees the ad gone, every run.
   std::weak_ptr<Impl> weak = mImpl;
-  mImpl->worker.Post([weak, ad = mImpl->shown] {
-    if (auto impl = weak.lock()) impl->Notify(ad, AdEvent::Closed);
+  mImpl->worker.RunAndWait([weak, ad] {
+    if (auto impl = weak.lock()) impl->Notify(ad, AdEvent::Closed, true);
   });
 }
 
@@ -313,6 +320,8 @@ AdsRecord HouseAdsSdk::Record() const {
   r.interstitialExists = i && !i->destroyed;
   r.interstitialLoaded = r.interstitialExists && i->loaded;
   r.interstitialShowing = mImpl->shown != nullptr;
+  r.bannerTest = r.bannerExists && b->test;
+  r.interstitialTest = r.interstitialShowing && mImpl->shown->test;
   return r;
 }
 

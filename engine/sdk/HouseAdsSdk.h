@@ -27,6 +27,8 @@ struct AdsRecord {
   bool bannerExists = false, bannerVisible = false;
   bool interstitialExists = false, interstitialLoaded = false;
   bool interstitialShowing = false;  // a shown interstitial covers the screen
+  bool bannerTest = false;           // the current banner's ad unit is a test unit
+  bool interstitialTest = false;     // the interstitial on screen is a test ad
   std::vector<std::string> calls;    // "banner.create ca-app-pub-...", "interstitial.show", ...
 };
 
@@ -48,7 +50,8 @@ class HouseAdsSdk : public AdsSdk {
   /// "loaded|failed|opened|closed". Loads go to the newest ad of that kind;
   /// opened/closed of an interstitial to the one on screen, if any.
   bool Deliver(const std::string& ad, const std::string& what, std::string& error);
-  /// Closes the interstitial on screen (its close button): sends closed.
+  /// Closes the interstitial on screen (its close button): sends closed from the
+  /// SDK's thread and returns once it has been delivered. Nothing on screen: no-op.
   void CloseInterstitial();
   AdsRecord Record() const;
   /// Advances the SDK's own timers (auto mode, game time), called each frame;

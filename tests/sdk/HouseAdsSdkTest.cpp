@@ -120,4 +120,26 @@ TEST(HouseAdsSdkTest, OffNeverInitialisesAndManualOnlyDeliversWhenAsked) {
   EXPECT_NE(err.find("loaded|failed|opened|closed"), std::string::npos);
 }
 
+TEST(HouseAdsSdkTest, CloseButtonClosesOnceAndMarksTestAds) {
+  HouseAdsSdk sdk(HouseAdsOptions{});
+  Listener l;
+  auto banner = sdk.CreateBanner("ca-app-pub-3940256099942544/6300978111", AdSize::SmartBanner, AdPosition::Bottom);
+  auto ad = sdk.CreateInterstitial("house-unit");
+  l.Watch(*ad);
+  ad->LoadAd({});
+  sdk.Tick(0.3);
+  ad->Show();
+  sdk.Tick(0.31);
+  auto r = sdk.Record();
+  EXPECT_TRUE(r.bannerTest);
+  EXPECT_TRUE(r.interstitialShowing);
+  EXPECT_FALSE(r.interstitialTest);
+  sdk.CloseInterstitial();  // returns once closed has been delivered
+  EXPECT_FALSE(sdk.Record().interstitialShowing);
+  EXPECT_EQ(l.Got(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+  sdk.Tick(5.0);  // the headless self-close that was due must not close it a second time
+  sdk.CloseInterstitial();
+  EXPECT_EQ(l.Got(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
 }  // namespace
