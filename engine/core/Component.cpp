@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (mInSequenceList && mGameObject) mGameObject->world().ForgetSequenced(*this);
+}
 
 Transform& Component::transform() const { return mGameObject->transform(); }
 
@@ -37,7 +39,9 @@ void Component::StartSequence(Sequence sequence, std::string_view name) {
   // The first step runs now, inside this call.
   auto error = sequence.Resume();
   if (error) mGameObject->world().ReportError(*this, std::string(name).c_str(), error);
-  if (!sequence.Done()) mSequences.push_back({std::move(sequence), std::string(name)});
+  if (sequence.Done()) return;
+  mSequences.push_back({std::move(sequence), std::string(name)});
+  if (!mInSequenceList) mGameObject->world().TrackSequenced(*this);
 }
 
 void Component::StopAllSequences() { mSequences.clear(); }

@@ -66,6 +66,8 @@ class Component : public Object {
   bool mAwoken = false;
   bool mStarted = false;
   bool mLive = false;  // OnEnable delivered and not yet undone by OnDisable
+  bool mNoCallbacks = false;  // data only (Transform): kept out of the frame loop
+  bool mInSequenceList = false;
 
  private:
   friend class GameObject;

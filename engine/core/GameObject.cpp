@@ -9,6 +9,7 @@ GameObject::GameObject(World& world, Scene* scene, std::string n)
   auto t = std::make_unique<Transform>();
   mTransform = t.get();
   t->mGameObject = this;
+  t->mNoCallbacks = true;
   mComponents.push_back(std::move(t));
 }
 

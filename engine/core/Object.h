@@ -18,15 +18,19 @@ class Object {
   virtual ~Object() { mLife->alive = false; }
 
   /// True until the object is destroyed (marked at the Destroy call, freed later).
-  bool IsAlive() const { return mLife->alive; }
+  bool IsAlive() const { return mAlive; }
   const std::shared_ptr<Lifetime>& LifetimeToken() const { return mLife; }
 
  protected:
   friend class World;
-  void MarkDead() { mLife->alive = false; }
+  void MarkDead() {
+    mAlive = false;
+    mLife->alive = false;
+  }
 
  private:
   std::shared_ptr<Lifetime> mLife;
+  bool mAlive = true;  // the same as mLife->alive, without the indirection
 };
 
 }  // namespace eng

@@ -260,40 +260,42 @@ void World::RebuildLive() {
   if (!mDirty) return;
   mDirty = false;
   mLive.clear();
+  mAnyUnstarted = false;
   for (Scene* s : LoadedScenes())
     for (auto& o : s->Objects())
       if (o && o->IsAlive() && o->mActiveCached)
         for (auto& c : o->components())
-          if (c->mLive) mLive.push_back(c.get());
+          if (c->mLive && !c->mNoCallbacks) {
+            mLive.push_back(c.get());
+            mAnyUnstarted |= !c->mStarted;
+          }
+}
+
+void World::ForgetSequenced(Component& c) {
+  c.mInSequenceList = false;
+  mSequenced.erase(std::remove(mSequenced.begin(), mSequenced.end(), &c), mSequenced.end());
 }
 
 void World::StartPending() {
   RebuildLive();
   // Starting may add components; loop until none is left unstarted.
-  for (int pass = 0; pass < 4; ++pass) {
-    bool any = false;
-    std::vector<Component*> live = mLive;
-    for (Component* c : live) {
+  for (int pass = 0; pass < 4 && mAnyUnstarted; ++pass) {
+    mAnyUnstarted = false;
+    for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
+      Component* c = mLive[i];
       if (c->mStarted || !c->IsAlive() || !c->mLive) continue;
       c->mStarted = true;
-      any = true;
       Guard(*c, "Start", [&] { c->Start(); });
     }
     RebuildLive();
-    if (!any) break;
   }
 }
 
 void World::ResumeSequences() {
-  RebuildLive();
-  std::vector<Component*> live = mLive;
-  // Sequences of disabled components on active objects keep running.
-  for (Scene* s : LoadedScenes())
-    for (auto& o : s->Objects())
-      if (o && o->IsAlive() && o->mActiveCached)
-        for (auto& c : o->components())
-          if (!c->mLive && !c->Sequences().empty()) live.push_back(c.get());
-  for (Component* c : live) {
+  // Index loop: a resumed step may start sequences on other components.
+  for (std::size_t k = 0; k < mSequenced.size(); ++k) {
+    Component* c = mSequenced[k];
+    if (!c->IsAlive() || !c->gameObject().mActiveCached) continue;
     auto& seqs = c->Sequences();
     for (std::size_t i = 0; i < seqs.size(); ++i) {
       if (!c->IsAlive() || !c->gameObject().mActiveCached) break;
@@ -305,9 +307,16 @@ void World::ResumeSequences() {
       if (error) ReportError(*c, name.c_str(), error);
       if (i < seqs.size()) seqs[i].sequence = std::move(running);
     }
-    if (c->IsAlive())
-      seqs.erase(std::remove_if(seqs.begin(), seqs.end(), [](auto& s) { return s.sequence.Done(); }), seqs.end());
+    seqs.erase(std::remove_if(seqs.begin(), seqs.end(), [](auto& s) { return s.sequence.Done(); }), seqs.end());
   }
+  // Drop components whose sequences have all ended.
+  mSequenced.erase(std::remove_if(mSequenced.begin(), mSequenced.end(),
+                                  [](Component* c) {
+                                    if (!c->Sequences().empty()) return false;
+                                    c->mInSequenceList = false;
+                                    return true;
+                                  }),
+                   mSequenced.end());
 }
 
 void World::Frame(double dt) {
@@ -326,9 +335,10 @@ void World::Frame(double dt) {
     mTime.fixedTime += mTime.fixedDeltaTime;
     mTime.inFixedStep = true;
     RebuildLive();
-    std::vector<Component*> live = mLive;
-    for (Component* c : live)
+    for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
+      Component* c = mLive[i];
       if (c->IsAlive() && c->mLive) Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    }
     for (auto* s : mSystems) s->PhysicsStep(float(mTime.fixedDeltaTime));
     for (auto* s : mSystems) s->DeliverPhysicsEvents();
     mTime.inFixedStep = false;
@@ -336,17 +346,15 @@ void World::Frame(double dt) {
   if (steps == kMaxFixedStepsPerFrame) mAccumulator = 0.0;  // drop the backlog after a stall
 
   StartPending();
-  {
-    std::vector<Component*> live = mLive;
-    for (Component* c : live)
-      if (c->IsAlive() && c->mLive) Guard(*c, "Update", [&] { c->Update(); });
+  for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
+    Component* c = mLive[i];
+    if (c->IsAlive() && c->mLive) Guard(*c, "Update", [&] { c->Update(); });
   }
   ResumeSequences();
-  {
-    RebuildLive();
-    std::vector<Component*> live = mLive;
-    for (Component* c : live)
-      if (c->IsAlive() && c->mLive) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  RebuildLive();
+  for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
+    Component* c = mLive[i];
+    if (c->IsAlive() && c->mLive) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
   for (auto* s : mSystems) s->LateFrame();
   for (auto* s : mSystems) s->Render();

@@ -166,6 +166,12 @@ class World {
   void ResumeActivation(Scene& scene);
   bool ActivationSuspended() const { return mSuspended > 0; }
   void MarkStructureDirty() { mDirty = true; }
+  /// Components with running sequences, so a frame does not scan every component.
+  void TrackSequenced(Component& c) {
+    c.mInSequenceList = true;
+    mSequenced.push_back(&c);
+  }
+  void ForgetSequenced(Component& c);
 
  private:
   struct DelayedDestroy {
@@ -197,6 +203,8 @@ class World {
   const SceneSource* mSource = nullptr;
   std::vector<EngineSystem*> mSystems;
   std::vector<Component*> mLive;
+  std::vector<Component*> mSequenced;
+  bool mAnyUnstarted = false;
   bool mDirty = true;
   int mSuspended = 0;
   bool mHasDestroyed = false;
