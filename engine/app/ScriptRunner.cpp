@@ -151,19 +151,9 @@ bool ScriptRunner::Evaluate(const std::vector<std::string>& tokens, Value& value
 }
 
 bool ScriptRunner::SceneArrived(Runtime& runtime, const SceneKey& key, std::string& error) {
-  SceneEntry entry;
-  std::string why;
-  Scene* active = runtime.world().ActiveScene();
-  if (runtime.buildList().Resolve(key, entry, why) && active && active->name() == entry.name &&
-      active->buildIndex() == entry.buildIndex)
-    return true;
-  error = "scene " + key.Describe() + " did not load";
-  auto entries = runtime.log().Entries();
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (it->find("SceneManager:") != std::string::npos) {
-      error += ": " + *it;
-      break;
-    }
+  const std::string& why = runtime.world().LastLoadError();
+  if (why.empty() && runtime.world().ActiveScene()) return true;
+  error = why.empty() ? "scene " + key.Describe() + " did not load" : why;
   return false;
 }
 

@@ -29,9 +29,10 @@ LogSink::~LogSink() {
 }
 
 void LogSink::Write(LogLevel level, std::string_view text) {
-  if (level < mLevel) return;
   std::lock_guard lock(mMutex);
+  // Scripts and tests read every entry; the level only quiets stderr and the file.
   mEntries.emplace_back(text);
+  if (level < mLevel) return;
   if (mEcho) std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
   if (mFile) {
     std::fprintf(mFile, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());

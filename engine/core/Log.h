@@ -17,7 +17,7 @@ class LogSink {
   /// Opens (appends to) the log file; stderr and memory work without one.
   bool OpenFile(const std::string& path);
   void SetLevel(LogLevel level) { mLevel = level; }
-  /// Echo to stderr at or above this level (memory and file keep everything >= level).
+  /// stderr and the file get entries at or above this level; memory keeps all.
   void SetEcho(bool echo) { mEcho = echo; }
   void Write(LogLevel level, std::string_view text);
   /// Every entry written so far, oldest first. Thread-safe copy.

@@ -73,7 +73,8 @@ TEST_F(ProgramTest, ScriptOutcomesAreExitCodes) {
   std::ofstream(dir / "broken.script") << "load broken\necho after\n";
   Result broken = Run(Game("--script '" + (dir / "broken.script").string() + "'"));
   EXPECT_EQ(broken.code, 2);
-  EXPECT_EQ(broken.err, dir.string() + "/broken.script:1: scene \"broken\" did not load\n");
+  EXPECT_EQ(broken.err, dir.string() + "/broken.script:1: scene broken did not load: " + std::string(BURROW_FIXTURES) +
+                            "/app/content/scenes/broken.json: object 'Shed': unknown component 'NoSuchThing'\n");
   EXPECT_EQ(broken.out, "");
 }
 
