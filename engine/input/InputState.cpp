@@ -100,7 +100,9 @@ void InputState::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return;  // fingers come through the UI
       const char* name = MouseButtonName(event.button.button);
-      if (name) ApplyKey(name, name, event.type == SDL_MOUSEBUTTONDOWN);
+      bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      bool onUi = down && mUiPressFilter && mUiPressFilter(glm::vec2(float(event.button.x), float(event.button.y)));
+      if (name && !onUi) ApplyKey(name, name, down);
       if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) mMouseLookBlocked = false;
       return;
     }

@@ -11,6 +11,7 @@
 // repeats.
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -69,6 +70,11 @@ class InputState : public EngineSystem {
   void SetPlatformAxis(const std::string& name, float value);
   /// The UI took the mouse (a press on a control): its drags do not move the look.
   void SetMouseLookBlocked(bool blocked) { mMouseLookBlocked = blocked; }
+  /// Asked at each mouse-button press with its position in SDL mouse units; when it
+  /// answers true the press belongs to the UI and raises none of that button's
+  /// bindings (clicking "Pick" never also fires). Its release then releases nothing.
+  /// Empty: every press reaches the bindings.
+  void SetUiPressFilter(std::function<bool(const glm::vec2&)> takenByUi) { mUiPressFilter = std::move(takenByUi); }
 
   // --- scripts ---
   /// Holds a kit axis, a joystick (by its control name) or a virtual axis at
@@ -147,6 +153,7 @@ class InputState : public EngineSystem {
   float mLookSensitivity = 1.f;
   bool mInvertLook = false;
   bool mMouseLookBlocked = false;
+  std::function<bool(const glm::vec2&)> mUiPressFilter;
   std::map<std::string, Button> mButtons;
   std::map<std::string, KeyAxis> mKeyAxes;
   std::map<std::string, float> mPlatformAxes;

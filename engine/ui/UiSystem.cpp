@@ -51,8 +51,10 @@ const Canvas* RootCanvas(const GameObject& o) {
 }  // namespace
 
 UiSystem::UiSystem(World& world, InputState& input)
-    : mWorld(world), mInput(input), mPainter(std::make_unique<UiPainter>()) {}
-UiSystem::~UiSystem() = default;
+    : mWorld(world), mInput(input), mPainter(std::make_unique<UiPainter>()) {
+  mInput.SetUiPressFilter([this](const glm::vec2& mouse) { return TakesMousePress(mouse * mPointerScale); });
+}
+UiSystem::~UiSystem() { mInput.SetUiPressFilter(nullptr); }
 
 void UiSystem::SetScreenSize(int width, int height) { mScreen = {std::max(width, 1), std::max(height, 1)}; }
 
@@ -98,6 +100,11 @@ UiHit UiSystem::HitTest(const glm::vec2& pixel) const {
     if (t->gameObject().GetComponent<Canvas>()) break;
   }
   return hit;
+}
+
+bool UiSystem::TakesMousePress(const glm::vec2& pixel) const {
+  UiHit hit = HitTest(pixel);
+  return hit.object && !dynamic_cast<TouchpadArea*>(hit.control);
 }
 
 glm::vec2 UiSystem::ToCanvas(const Component& control, const glm::vec2& pixel) const {

@@ -62,6 +62,10 @@ class UiSystem : public EngineSystem {
 
   /// The topmost element under a point in window pixels.
   UiHit HitTest(const glm::vec2& pixel) const;
+  /// Whether a mouse press there belongs to the UI: it lands on something that
+  /// takes hits (a control or a blocking panel), except a touchpad area, which
+  /// stands for the 3D view (a click there is a click on the world).
+  bool TakesMousePress(const glm::vec2& pixel) const;
   /// An element's rect in window pixels, through its canvas's scale.
   Rect PixelRect(const GameObject& object) const;
   /// Window pixels per canvas unit for the canvas that holds `object` (1 outside any canvas).

@@ -251,3 +251,49 @@ TEST_F(UiFixture, SliderFollowsThePointerAndToggleFlipsOnClick) {
   Tap(-1, Centre(t));
   EXPECT_TRUE(toggle.isOn);
 }
+
+TEST_F(ControlsFixture, MousePressOnTheUiRaisesNoMouseBinding) {
+  rt.input().ApplySettings(Settings::Defaults());  // the left button fires
+  auto& pick = MakeButton("Pick", {500, 0}, nullptr);
+  auto& panel = Element("Panel", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-300, 0}, {200, 200});
+  panel.AddComponent<Image>();  // a blocking panel: UI, not the world
+  auto& hidden = MakeButton("Hidden", {0, 200}, nullptr);
+  hidden.gameObject().SetActive(false);
+
+  auto mouse = [&](bool down, glm::vec2 at) {  // as the window hands events on
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(at.x);
+    e.button.y = int(at.y);
+    rt.input().HandleEvent(e);
+    rt.ui().HandleEvent(e);
+  };
+  struct Case {
+    const char* where;
+    glm::vec2 at;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"on a button", Centre(pick), false},
+      {"on a blocking panel", Centre(panel), false},
+      {"on the joystick", Centre(*stickArea), false},
+      {"on the look pad", {900, 200}, true},
+      {"where a hidden button is", Centre(hidden), true},
+  };
+  for (const auto& c : cases) {
+    mouse(true, c.at);
+    rt.world().Frame(1.0 / 60);
+    EXPECT_EQ(rt.input().GetButton("fireBtn"), c.fires) << c.where;
+    mouse(false, c.at);
+    rt.world().Frame(1.0 / 60);
+    EXPECT_FALSE(rt.input().GetButton("fireBtn")) << c.where;
+  }
+
+  // A press on the world fires until its release, wherever the release lands.
+  mouse(true, {900, 200});
+  rt.world().Frame(1.0 / 60);
+  mouse(false, Centre(pick));
+  rt.world().Frame(1.0 / 60);
+  EXPECT_FALSE(rt.input().GetButton("fireBtn"));
+}
