@@ -78,6 +78,7 @@ struct BodyProxy {
   bool inWorld = false;
   glm::vec3 lastPos{0.f};
   glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
+  float sweepRadius = 0.f;  // bodies moving further than this in a step are swept
 };
 
 struct PhysicsWorld::Impl {
@@ -309,6 +310,10 @@ struct PhysicsWorld::Impl {
           b.body.get(), btBroadphaseProxy::KinematicFilter,
           btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
     } else {
+      btVector3 c;
+      btScalar r;
+      b.compound->getBoundingSphere(c, r);
+      b.sweepRadius = r * 0.5f;
       b.body->forceActivationState(ACTIVE_TAG);
       world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
@@ -392,7 +397,11 @@ struct PhysicsWorld::Impl {
     world.setGravity(Bt(owner.gravity));
     for (auto& b : bodies)
       if (!b->useGravity) b->body->setGravity(btVector3(0, 0, 0));
+    std::vector<btVector3> before;
+    before.reserve(bodies.size());
+    for (auto& b : bodies) before.push_back(b->body->getWorldTransform().getOrigin());
     world.stepSimulation(dt, 0, dt);
+    for (std::size_t i = 0; i < bodies.size(); ++i) StopAtWalls(*bodies[i], before[i]);
     for (auto& b : bodies) {
       if (b->kinematic || !b->inWorld) continue;
       const btTransform& pose = b->body->getWorldTransform();
@@ -407,6 +416,39 @@ struct PhysicsWorld::Impl {
       if (p->own) p->own->setWorldTransform(ShapePose(*p));
     world.updateAabbs();
     DetectTriggers();
+  }
+
+  // Small fast bodies (shots) would pass through thin walls in one step: a
+  // body that moved further than its sweep radius is swept back along its
+  // path and stopped at the first static or kinematic thing, its velocity into it dropped.
+  void StopAtWalls(BodyProxy& b, const btVector3& from) {
+    if (b.kinematic || !b.inWorld || b.sweepRadius <= 0.f) return;
+    btRigidBody& body = *b.body;
+    btVector3 to = body.getWorldTransform().getOrigin();
+    if ((to - from).length2() <= b.sweepRadius * b.sweepRadius) return;
+    btSphereShape probe(b.sweepRadius * 0.8f);
+    struct NotMe : btCollisionWorld::ClosestConvexResultCallback {
+      using ClosestConvexResultCallback::ClosestConvexResultCallback;
+      const btCollisionObject* me = nullptr;
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // Only walls: loose bodies are left to the solver, which passes the momentum on.
+        if (obj == me || !obj->hasContactResponse() || !obj->isStaticOrKinematicObject()) return false;
+        return ClosestConvexResultCallback::needsCollision(proxy);
+      }
+    } sweep(from, to);
+    sweep.me = &body;
+    sweep.m_collisionFilterGroup = body.getBroadphaseHandle()->m_collisionFilterGroup;
+    sweep.m_collisionFilterMask = body.getBroadphaseHandle()->m_collisionFilterMask;
+    world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), to), sweep, 0.f);
+    if (!sweep.hasHit()) return;
+    btTransform pose = body.getWorldTransform();
+    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    body.setWorldTransform(pose);
+    btVector3 n = sweep.m_hitNormalWorld;
+    btVector3 v = body.getLinearVelocity();
+    if (v.dot(n) < 0) body.setLinearVelocity(v - n * v.dot(n));
   }
 
   // -------------------------------------------------------------------------

@@ -80,3 +80,14 @@ TEST_F(PhysicsFixture, ColliderOnAChildMovesWithTheBodyOfItsAncestor) {
   EXPECT_EQ(hit.collider, &sphere);
   EXPECT_NEAR(hit.distance, 5.5f, 0.02f);
 }
+
+TEST_F(PhysicsFixture, FastSmallBodiesStopAtThinWalls) {
+  Box("Berm", {0.f, 0.f, 5.f}, {10.f, 10.f, 0.2f});
+  auto& shot = CreatePrimitive(PrimitiveType::Sphere);
+  shot.transform().localScale = glm::vec3(0.2f);
+  auto& rb = shot.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.AddForce({0.f, 0.f, 40.f}, ForceMode::Impulse);  // 0.8 m per step
+  Steps(30);
+  EXPECT_LT(shot.transform().position().z, 5.f);
+}
