@@ -60,9 +60,12 @@ TEST_F(ShooterSceneFixture, AShotKnocksATargetOver) {
   EXPECT_GT(moved, 0);
 }
 
-TEST_F(ShooterSceneFixture, TheWayOutButtonsLoadShelterAndMenu) {
+TEST_F(ShooterSceneFixture, TheWayOutButtonsQueueTheShelterAndTheMenu) {
   auto* menu = FindObjectOfType<game::ShooterMenu>();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->shelterScene, 2);
   EXPECT_EQ(menu->menuScene, 0);
+  EXPECT_FALSE(rt.world().LoadPending());
+  menu->BackToShelter();
+  EXPECT_TRUE(rt.world().LoadPending());
 }
