@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/app/AdOverlay.h"
 #include "engine/app/DesktopHost.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/audio/AudioClip.h"
@@ -90,6 +91,9 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   ads.headless = mOptions.headless;
   ads.seed = mOptions.seed;
   mAds = std::make_unique<HouseAdsSdk>(ads);
+  // The ads are drawn in the window only: headless runs and scripts see the
+  // SDK's record, and a scripted click is never swallowed by a house ad.
+  if (!mOptions.headless) mAdOverlay = std::make_unique<AdOverlay>(*mWorld, *mAds, mAssets);
   mHost = std::make_unique<DesktopHost>(mOptions.headless, "com.burrow.game");
 
   mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, &AudioClip::LoadFile);
@@ -99,6 +103,7 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   mWorld->AddSystem(mPhysics.get());
   mWorld->AddSystem(mAudio.get());
   mWorld->AddSystem(mUi.get());
+  if (mAdOverlay) mWorld->AddSystem(mAdOverlay.get());
 
   Culture::SetCurrent(mOptions.culture.empty() ? Culture::FromEnvironment() : Culture::FromName(mOptions.culture));
   InstallFacades();

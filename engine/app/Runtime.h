@@ -26,6 +26,7 @@ class UiSystem;
 class Window;
 class AnalyticsHub;
 class HouseAdsSdk;
+class AdOverlay;
 class BuildList;
 class DesktopHost;
 
@@ -114,6 +115,7 @@ class Runtime {
   std::unique_ptr<Window> mWindow;
   std::unique_ptr<AnalyticsHub> mAnalytics;
   std::unique_ptr<HouseAdsSdk> mAds;
+  std::unique_ptr<AdOverlay> mAdOverlay;
   std::unique_ptr<DesktopHost> mHost;
   std::uint64_t mLastTicks = 0;
 };
