@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickWidget.h"
+#include "engine/ui/OnScreenControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -59,6 +60,7 @@ void RegisterUiComponents() {
     TypeBuilder<TouchpadArea> t(r.Register<TouchpadArea>("TouchpadArea"));
     t.Field("controlName", &TouchpadArea::controlName).Field("sensitivity", &TouchpadArea::sensitivity);
   }
+  r.Register<OnScreenControls>("OnScreenControls");
   {
     TypeBuilder<Slider> t(r.Register<Slider>("Slider"));
     t.Field("value", &Slider::value)

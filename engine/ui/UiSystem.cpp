@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/app/Runtime.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickWidget.h"
+#include "engine/ui/OnScreenControls.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchpadArea.h"
@@ -41,6 +43,18 @@ bool TakesHits(const GameObject& o) {
   return false;
 }
 
+// An on-screen controls root that is hidden now.
+bool HiddenControlsRoot(const GameObject& o) {
+  auto* c = o.GetComponent<OnScreenControls>();
+  return c && c->IsEnabled() && !c->Shown();
+}
+
+bool InHiddenControls(const GameObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (HiddenControlsRoot(t->gameObject())) return true;
+  return false;
+}
+
 const Canvas* RootCanvas(const GameObject& o) {
   const Canvas* found = nullptr;
   for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -69,6 +83,7 @@ void UiSystem::ForEachElement(const std::function<void(GameObject&, const Canvas
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::function<void(GameObject&, const Canvas&)> walk = [&](GameObject& o, const Canvas& canvas) {
     if (!o.activeSelf() || !o.IsAlive()) return;
+    if (HiddenControlsRoot(o)) return;
     fn(o, canvas);
     // Copy: a visit may not reparent, but keep the walk safe if it does.
     auto children = o.transform().children();
@@ -111,7 +126,29 @@ glm::vec2 UiSystem::ToCanvas(const Component& control, const glm::vec2& pixel) c
   return pixel / ScaleOf(control.gameObject());
 }
 
+bool UiSystem::TouchScreen() const { return mTouchSeen || SDL_GetNumTouchDevices() > 0; }
+
+bool UiSystem::OnScreenControlsWanted() const {
+  if (TouchScreen()) return true;
+  Runtime* rt = Runtime::Current();
+  return !(rt && &rt->ui() == this) || rt->settings().showTouchControls;
+}
+
+void UiSystem::ReleaseUnder(const GameObject& root) {
+  std::vector<long long> lost;
+  for (auto& [id, p] : mPointers) {
+    Component* c = p.control.Get();
+    for (const Transform* t = c ? &c->transform() : nullptr; t; t = t->parent())
+      if (&t->gameObject() == &root) {
+        lost.push_back(id);
+        break;
+      }
+  }
+  for (long long id : lost) Release(id, nullptr);
+}
+
 void UiSystem::PointerDown(long long id, const glm::vec2& pixel) {
+  if (id >= 0) mTouchSeen = true;                 // fingers; the mouse and scripts have negative ids
   if (mPointers.count(id)) Release(id, nullptr);  // a lost up event: start over
   UiHit hit = HitTest(pixel);
   if (!hit.control) return;  // on nothing, or on a blocking panel
@@ -288,7 +325,7 @@ bool UiSystem::ClickAt(const std::string& path, std::string& error) {
     error = "click " + path + ": the object has no button";
     return false;
   }
-  if (!o->activeInHierarchy() || !b->IsEnabled()) {
+  if (!o->activeInHierarchy() || !b->IsEnabled() || InHiddenControls(*o)) {
     error = "click " + path + ": the button is hidden";
     return false;
   }

@@ -56,6 +56,14 @@ class UiSystem : public EngineSystem {
   void HandleEvent(const SDL_Event& event);
   /// Whether a control holds that pointer now.
   bool OwnsPointer(long long id) const { return mPointers.count(id) > 0; }
+  /// Lets go, without a click, of every pointer held by a control at or under `root`.
+  void ReleaseUnder(const GameObject& root);
+
+  /// A touch screen: SDL reports a touch device, or a finger has come down.
+  bool TouchScreen() const;
+  /// On-screen movement controls are wanted on a touch screen, and on the
+  /// desktop unless the player's settings hide them.
+  bool OnScreenControlsWanted() const;
   /// Press and release the button on the object at `path` through the hit test,
   /// at its centre. False with a message when it is hidden, covered or absent.
   bool ClickAt(const std::string& path, std::string& error);
@@ -105,6 +113,7 @@ class UiSystem : public EngineSystem {
   glm::ivec2 mScreen{1280, 720};
   glm::vec2 mPointerScale{1.f, 1.f};
   std::map<long long, Pointer> mPointers;
+  bool mTouchSeen = false;
   std::unique_ptr<UiPainter> mPainter;
   static inline UiSystem* sCurrent = nullptr;
 };
