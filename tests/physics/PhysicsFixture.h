@@ -32,6 +32,8 @@ struct PhysicsFixture : ::testing::Test {
     ASSERT_EQ(rt.Start(err), 0) << err;
     rt.world().NewScene("physics");
   }
+  // Unload while the derived fixture's members still live: exits are delivered then.
+  void TearDown() override { rt.world().NewScene("done"); }
 
   eng::World& world() { return rt.world(); }
 
