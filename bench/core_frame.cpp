@@ -12,10 +12,7 @@ class Spinner : public eng::Component {
 };
 
 void BM_Frame1000(benchmark::State& state) {
-  eng::RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
   eng::Runtime rt(o);
   auto& w = rt.world();
   w.NewScene("bench");

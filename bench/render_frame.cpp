@@ -21,10 +21,7 @@ using namespace eng;
 namespace {
 
 RuntimeOptions Options() {
-  RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  RuntimeOptions o = eng::RuntimeOptions::ForTests();
   return o;
 }
 

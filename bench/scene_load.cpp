@@ -17,10 +17,7 @@ std::string MakeScene(int n) {
 }
 
 void BM_LoadScene1000(benchmark::State& state) {
-  eng::RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
   eng::Runtime rt(o);
   std::string text = MakeScene(1000);
   for (auto _ : state) {

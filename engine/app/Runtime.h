@@ -48,6 +48,15 @@ struct RuntimeOptions {
   std::string culture;         // empty: from the environment
   std::string screenshotPath;
   long long screenshotFrame = -1;
+
+  /// What tests start from: the store in memory, a quiet log, events kept in memory.
+  static RuntimeOptions ForTests() {
+    RuntimeOptions o;
+    o.memoryStore = true;
+    o.logEcho = false;
+    o.analytics = "memory";
+    return o;
+  }
 };
 
 class Runtime {

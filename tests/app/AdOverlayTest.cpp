@@ -19,10 +19,7 @@ constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/103317371
 
 struct AdOverlayTest : ::testing::Test {
   static RuntimeOptions Options() {
-    RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    RuntimeOptions o = eng::RuntimeOptions::ForTests();
     o.ads = "manual";
     return o;
   }

@@ -77,10 +77,7 @@ const char* kScene = R"({"objects":[
 
 struct ScriptRunnerTest : ::testing::Test {
   static RuntimeOptions Options() {
-    RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    RuntimeOptions o = eng::RuntimeOptions::ForTests();
     o.ads = "manual";
     return o;
   }

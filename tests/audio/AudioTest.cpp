@@ -18,10 +18,7 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 
 RuntimeOptions Options() {
-  RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  RuntimeOptions o = eng::RuntimeOptions::ForTests();
   return o;
 }
 

@@ -25,10 +25,7 @@
 namespace control_test {
 
 inline eng::RuntimeOptions TestOptions() {
-  eng::RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
   return o;
 }
 

@@ -47,10 +47,7 @@ class Sequencer : public Component {
 struct Fixture : ::testing::Test {
   std::vector<std::string> calls;
   RuntimeOptions Options() {
-    RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    RuntimeOptions o = eng::RuntimeOptions::ForTests();
     return o;
   }
   Runtime rt{Options()};

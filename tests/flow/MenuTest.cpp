@@ -21,10 +21,7 @@ namespace {
 const std::string kFixtures = std::string(BURROW_FIXTURES) + "/flow/";
 
 RuntimeOptions MenuOptions() {
-  RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  RuntimeOptions o = eng::RuntimeOptions::ForTests();
   o.ads = "manual";
   o.logLevel = LogLevel::Debug;
   o.dataDir = (std::filesystem::temp_directory_path() / "burrow-flow-test").string();

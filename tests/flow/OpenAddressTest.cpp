@@ -18,10 +18,7 @@ const std::string kFixtures = std::string(BURROW_FIXTURES) + "/flow/";
 
 struct OpenAddress : ::testing::Test {
   RuntimeOptions Options() {
-    RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    RuntimeOptions o = eng::RuntimeOptions::ForTests();
     return o;
   }
   Runtime rt{Options()};

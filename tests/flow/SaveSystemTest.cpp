@@ -8,10 +8,7 @@ namespace {
 
 struct SaveSystemTest : ::testing::Test {
   eng::Runtime rt{[] {
-    eng::RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
     return o;
   }()};
   game::SaveSystem* save = nullptr;

@@ -36,10 +36,7 @@ fs::path FreshDir(const std::string& tag) {
 std::unique_ptr<Runtime> StartIn(const fs::path& dir) {
   static const bool registered = (game::RegisterFlow(), true);
   (void)registered;
-  RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  RuntimeOptions o = eng::RuntimeOptions::ForTests();
   o.dataDir = dir.string();
   auto rt = std::make_unique<Runtime>(o);
   std::string err;

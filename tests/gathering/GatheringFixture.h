@@ -29,10 +29,7 @@
 namespace gathering_test {
 
 inline eng::RuntimeOptions TestOptions() {
-  eng::RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
   o.contentDir = BURROW_SOURCE_DIR;  // the real build list, for scene loads
   o.ads = "manual";                  // the SDK answers only when a test says so
   return o;

@@ -38,10 +38,7 @@ class Clicker : public Component {
 
 struct Loader : ::testing::Test {
   static RuntimeOptions Options() {
-    RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    RuntimeOptions o = eng::RuntimeOptions::ForTests();
     return o;
   }
   Runtime rt{Options()};

@@ -18,10 +18,7 @@
 
 struct ServicesFixture : ::testing::Test {
   static eng::RuntimeOptions Options() {
-    eng::RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
+    eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
     o.ads = "manual";
     return o;
   }

@@ -58,10 +58,7 @@ struct CrewMember {
 
 /// A headless runtime with the store in memory, events recorded and ads answered by hand.
 inline eng::RuntimeOptions ShelterOptions() {
-  eng::RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
+  eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
   o.ads = "manual";
   return o;
 }
