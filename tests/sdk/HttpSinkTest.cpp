@@ -82,7 +82,7 @@ TEST_F(HttpSinkTest, CollectorDownThenUpLosesNothing) {
   EXPECT_EQ(sink->GetStats().queued, 30u);
   LocalCollector collector(port);
   ASSERT_EQ(collector.Port(), port);
-  ASSERT_TRUE(Eventually([&] { return sink->GetStats().queued == 0; }));
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().delivered >= 30; }));
   auto got = collector.Lines();
   EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), std::set<std::string>(sent.begin(), sent.end()));
   EXPECT_GE(log.Count("failed"), 1);
@@ -100,7 +100,11 @@ TEST_F(HttpSinkTest, ServerErrorsAreRetriedAndClientErrorsDropTheBatch) {
     collector.Answer(c.status, 2);
     auto sink = Sink(collector.Url(), 10);
     for (auto& l : Lines(10)) sink->Send(l);
-    ASSERT_TRUE(Eventually([&] { return sink->GetStats().queued == 0 && collector.Requests() >= 1; }));
+    // Wait for the outcome itself: a batch in flight no longer counts as queued.
+    ASSERT_TRUE(Eventually([&] {
+      auto now = sink->GetStats();
+      return now.delivered + now.refused == 10 && now.queued == 0;
+    }));
     auto s = sink->GetStats();
     EXPECT_EQ(s.delivered, c.delivered);
     EXPECT_EQ(s.refused, c.refused);
