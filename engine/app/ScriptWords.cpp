@@ -137,13 +137,20 @@ bool WordCall(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
     error = node.text + " is not a component";
     return false;
   }
-  const MethodInfo* m = node.type->Method(method);
+  Value arg;
+  if (c.args.size() > 1 && !r.ReadValue(c.args[1], arg, error)) return false;
+  // Overloads: the form that takes the value given, else the first of that name.
+  const MethodInfo* m = nullptr;
+  if (c.args.size() == 1) m = node.type->Method(method, ArgKind::None);
+  else if (std::holds_alternative<std::string>(arg)) m = node.type->Method(method, ArgKind::Text);
+  else if (std::holds_alternative<std::int64_t>(arg)) m = node.type->Method(method, ArgKind::Int);
+  if (!m && (std::holds_alternative<std::int64_t>(arg) || std::holds_alternative<double>(arg)))
+    m = node.type->Method(method, ArgKind::Float);
+  if (!m) m = node.type->Method(method);
   if (!m) {
     error = node.type->name + " has no callable method '" + method + "'";
     return false;
   }
-  Value arg;
-  if (c.args.size() > 1 && !r.ReadValue(c.args[1], arg, error)) return false;
   bool fits = false;
   switch (m->arg) {
     case ArgKind::None:

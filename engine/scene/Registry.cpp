@@ -27,6 +27,12 @@ const MethodInfo* TypeInfo::Method(std::string_view n) const {
   return base ? base->Method(n) : nullptr;
 }
 
+const MethodInfo* TypeInfo::Method(std::string_view n, ArgKind arg) const {
+  for (auto& m : methods)
+    if (m.name == n && m.arg == arg) return &m;
+  return base ? base->Method(n, arg) : nullptr;
+}
+
 void TypeInfo::StampNames(void* self) const {
   for (auto& f : fields)
     if (f.access) f.type->StampName(f.access(self), f.name.c_str());
@@ -275,13 +281,19 @@ bool FieldTypeFor<ClickEvent>::Load(const nlohmann::json& j, void* f, LoadContex
       return false;
     }
     std::string methodName = l["method"].get<std::string>();
-    const MethodInfo* method = type->Method(methodName);
+    bool hasArg = l.contains("arg");
+    // Overloads: the form that takes what the listener passes, else the first of that name.
+    const MethodInfo* method = nullptr;
+    if (!hasArg) method = type->Method(methodName, ArgKind::None);
+    else if (l["arg"].is_string()) method = type->Method(methodName, ArgKind::Text);
+    else if (l["arg"].is_number_integer()) method = type->Method(methodName, ArgKind::Int);
+    if (!method && hasArg && l["arg"].is_number()) method = type->Method(methodName, ArgKind::Float);
+    if (!method) method = type->Method(methodName);
     if (!method) {
       ctx.Fail(typeName + " has no button method '" + methodName + "'");
       return false;
     }
     Value arg = Absent{};
-    bool hasArg = l.contains("arg");
     bool ok = true;
     if (method->arg == ArgKind::None) ok = !hasArg;
     else if (!hasArg) ok = false;

@@ -94,6 +94,8 @@ class TypeInfo {
 
   const FieldInfo* Field(std::string_view name) const;
   const MethodInfo* Method(std::string_view name) const;
+  /// The method of that name taking that kind of argument (names may be overloaded), or nullptr.
+  const MethodInfo* Method(std::string_view name, ArgKind arg) const;
   /// Gives every Ref field of `self` (records included) its field name.
   void StampNames(void* self) const;
   bool IsComponent() const { return bool(create); }
