@@ -1,4 +1,6 @@
 #include "ControlFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OnScreenControls.h"
 #include "game/control/ShooterMenu.h"
 
 using namespace eng;
@@ -68,4 +70,22 @@ TEST_F(ShooterSceneFixture, TheWayOutButtonsQueueTheShelterAndTheMenu) {
   EXPECT_FALSE(rt.world().LoadPending());
   menu->BackToShelter();
   EXPECT_TRUE(rt.world().LoadPending());
+}
+
+// The settings hide the movement controls on the desktop: they must all hang under the one controls root, and the
+// way-out buttons must stay outside it.
+TEST_F(ShooterSceneFixture, MovementControlsShareOneRootAndTheWayOutsStayOutside) {
+  auto rootOf = [&](const std::string& path) -> GameObject* {
+    GameObject* o = rt.world().FindObject(path);
+    EXPECT_NE(o, nullptr) << path;
+    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+      if (t->gameObject().GetComponent<OnScreenControls>()) return &t->gameObject();
+    return nullptr;
+  };
+  GameObject* root = rootOf("Canvas/TouchControls");
+  ASSERT_NE(root, nullptr);
+  for (const char* control : {"Touchpad", "Joystick", "ButtonJump", "ButtonFire"})
+    EXPECT_EQ(rootOf("Canvas/TouchControls/" + std::string(control)), root) << control;
+  for (const char* button : {"Canvas/ButtonShelter", "Canvas/ButtonMenu"}) EXPECT_EQ(rootOf(button), nullptr) << button;
+  EXPECT_EQ(rt.world().FindObject("Canvas")->GetComponent<Canvas>()->matchMode, int(CanvasMatch::Smaller));
 }
