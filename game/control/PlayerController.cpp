@@ -203,7 +203,15 @@ void PlayerController::Reflect(eng::TypeBuilder<PlayerController>& t) {
       .Field("m_MoveInput", &P::m_MoveInput)
       .Field("m_MoveVelocity", &P::m_MoveVelocity)
       .Field("m_Capsule", &P::m_Capsule)
-      .Property("m_LastMoveFlags", [](P& p) -> eng::Value { return std::int64_t(p.m_LastMoveFlags); })
+      .Property(
+          "m_LastMoveFlags", [](P& p) -> eng::Value { return std::int64_t(p.m_LastMoveFlags); },
+          [](P& p, const eng::Value& v, std::string& err) {
+            auto* n = std::get_if<std::int64_t>(&v);
+            if (n && *n >= 0 && *n <= std::int64_t(eng::CollisionSides | eng::CollisionAbove | eng::CollisionBelow))
+              return p.m_LastMoveFlags = unsigned(*n), true;
+            err = "expected collision flags from 0 to 7";
+            return false;
+          })
       .Field("m_WasGrounded", &P::m_WasGrounded)
       .Field("m_CameraRestPosition", &P::m_CameraRestPosition)
       .Field("m_StepProgress", &P::m_StepProgress)

@@ -106,6 +106,24 @@ TEST_F(PlayerFixture, LandingStopsTheFallBobsAndDelaysTheNextStep) {
   EXPECT_NEAR(cam->localPosition.y, rest, 1e-6);
 }
 
+// Stopping keeps the sideways bob where it was; only the height goes back to rest.
+TEST_F(PlayerFixture, StandingStillAfterWalkingKeepsTheBobsSidewaysOffset) {
+  // Half a sideways bob: the camera is at the side of its cycle when the stick lets go.
+  Spawn(R"("m_HeadBob":{"HorizontalBobRange":0.2,"VerticalBobRange":0.1})");
+  Frames(50);
+  float rest = FieldOf<glm::vec3>(*pc, "m_CameraRestPosition").y;
+  Stick({0.f, 1.f});
+  Frames(13);
+  Stick({0.f, 0.f});
+  Frames(30);
+  EXPECT_GT(std::abs(cam->localPosition.x), 0.05f);
+  glm::vec3 still = cam->localPosition;
+  Frames(30);
+  EXPECT_EQ(cam->localPosition, still);
+  EXPECT_FLOAT_EQ(still.y, rest);
+  EXPECT_EQ(still.z, 0.f);
+}
+
 TEST_F(PlayerFixture, WithHeadBobOffTheCameraNeverMoves) {
   Spawn(R"("m_UseHeadBob":false)", 1.f);
   glm::vec3 start = cam->localPosition;
