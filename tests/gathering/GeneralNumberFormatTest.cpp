@@ -38,6 +38,15 @@ TEST(GeneralNumberFormat, SevenSignificantDigitsInTheCulturesSeparator) {
       {0.00001f, "1E-05", "1E-05", "1E-05"},
       {-0.000012345f, "-1.2345E-05", "-1,2345E-05", "-1"},
       {1234.5678f, "1234.568", "1234,568", "1234"},
+      // Exact ties at the 8th digit round away from zero, not to even; whole
+      // 1/64 s frames land on them.
+      {58.015625f, "58.01563", "58,01563", "58"},
+      {59.953125f, "59.95313", "59,95313", "59"},
+      {-59.953125f, "-59.95313", "-59,95313", "-59"},
+      {1.0078125f, "1.007813", "1,007813", "1"},
+      {1234568.5f, "1234569", "1234569", "1234569"},
+      {1.9999996f, "2", "2", "2"},  // the carry runs through every 9
+      {0.19999998f, "0.2", "0,2", "0"},
       {std::nanf(""), "NaN", "NaN", "NaN"},
       {inf, "Infinity", "Infinity", "Infinity"},
       {-inf, "-Infinity", "-Infinity", "-Infinity"},
