@@ -499,6 +499,11 @@ class TypeBuilder {
   TypeBuilder& Method(const char* name, void (T::*fn)()) {
     return Add(name, ArgKind::None, [fn](void* s, const Value&) { (static_cast<T*>(s)->*fn)(); });
   }
+  /// A method with a result, callable as a button calls it: the result is dropped.
+  template <class R>
+  TypeBuilder& Method(const char* name, R (T::*fn)() const) {
+    return Add(name, ArgKind::None, [fn](void* s, const Value&) { (void)(static_cast<T*>(s)->*fn)(); });
+  }
   TypeBuilder& Method(const char* name, void (T::*fn)(int)) {
     return Add(name, ArgKind::Int, [fn](void* s, const Value& v) {
       (static_cast<T*>(s)->*fn)(int(std::get<std::int64_t>(v)));
