@@ -28,7 +28,9 @@ bool PlayersManager::CheckAlive() const {
 }
 
 void PlayersManager::Reflect(eng::TypeBuilder<PlayersManager>& t) {
-  t.Field("_playerStatus", &PlayersManager::_playerStatus).Method("NextDay", &PlayersManager::NextDay);
+  t.Field("_playerStatus", &PlayersManager::_playerStatus)
+      .Method("NextDay", &PlayersManager::NextDay)
+      .Method("CheckAlive", &PlayersManager::CheckAlive);
 }
 
 }  // namespace game

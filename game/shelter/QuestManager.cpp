@@ -135,6 +135,8 @@ void QuestManager::Reflect(eng::TypeBuilder<QuestManager>& t) {
       .Method("ButtonShooter", &QuestManager::ButtonShooter)
       .Method("OperateFood", &QuestManager::OperateFood)
       .Method("OperateWater", &QuestManager::OperateWater)
+      .Method("CheckFood", &QuestManager::CheckFood)
+      .Method("CheckWater", &QuestManager::CheckWater)
       .Method("UpdateUI", &QuestManager::UpdateUI);
 }
 

@@ -16,6 +16,15 @@ TEST_F(ShelterTest, EveryFourthDayAsksForOneInterstitial) {
   EXPECT_EQ(dayLabel->text, "Day: 8");
 }
 
+TEST_F(ShelterTest, TheTraceLoopWritesBeforeTheFirstFrameThenOnceASecond) {
+  Build(ShelterSetup());
+  Frame();
+  EXPECT_EQ(rt.log().Count("Shelter: tick"), 1);
+  for (int frame = 0; frame < 150; ++frame) Frame();  // 2.5 s more: at 1 s and at 2 s
+  EXPECT_EQ(rt.log().Count("Shelter: tick"), 3);
+  EXPECT_EQ(quest->RunningSequences(), 1u);  // each pass hands over to the next, none piles up
+}
+
 TEST_F(ShelterTest, WithoutWaterTheFourthDayEndsTheRunAndLaterDaysGoOn) {
   Build(ShelterSetup().WithStore({{"Food", 3}}));
   Frame();
