@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 
@@ -24,12 +25,29 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_flag("--headless", headless, "No window, silent audio, fixed frame time");
   app.add_option("--content", o.contentDir, "Folder with scenes/ and assets/ (default: found next to the program)");
   app.add_option("--script", script, "Play this script (see the words below)");
-  auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(CLI::NonNegativeNumber);
-  auto* secondsOpt =
-      app.add_option("--seconds", seconds, "Run S seconds of game time, then exit")->check(CLI::NonNegativeNumber);
+  // CLI11's own number checks print their whole range (1.8e308 written out): say plainly what is wanted.
+  auto wholeNumber = CLI::Validator(
+      [](std::string& v) -> std::string {
+        return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
+                   ? std::string()
+                   : "expected a whole number 0 or more, got '" + v + "'";
+      },
+      "N");
+  auto seconds0 = CLI::Validator(
+      [](std::string& v) -> std::string {
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        return !v.empty() && end == v.c_str() + v.size() && std::isfinite(d) && d >= 0
+                   ? std::string()
+                   : "expected seconds 0 or more, got '" + v + "'";
+      },
+      "S");
+  auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(wholeNumber);
+  auto* secondsOpt = app.add_option("--seconds", seconds, "Run S seconds of game time, then exit")->check(seconds0);
   secondsOpt->excludes(framesOpt);
   app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-6, 1.0));
-  app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
+  // A negative seed would wrap silently into another one.
+  app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(wholeNumber);
   app.add_option("--data-dir", o.dataDir, "Folder for the store, settings, log and events");
   app.add_option("--scene", scene, "First scene: build index or name (default 0)");
   app.add_option("--log-level", logLevel, "debug|info|warning|error|off (default info)")

@@ -88,6 +88,42 @@ bool FieldMember(void* self, const FieldInfo& f, const std::string& text, Script
   return true;
 }
 
+// `.x`, `.y`, `.z` of a vector value: read from it, and written back through it so
+// `set ... .position.y 2` moves the object as setting the whole vector would.
+bool VecComponent(const ScriptNode& parent, const std::string& name, ScriptNode& out) {
+  if (name.size() != 1 || name[0] < 'x' || name[0] > 'z') return false;
+  int axis = name[0] - 'x';
+  std::function<Value()> read;
+  std::function<bool(const Value&, std::string&)> write;
+  if (parent.kind == ScriptNode::Kind::Property) {
+    read = parent.get;
+    write = parent.set;
+  } else if (parent.kind == ScriptNode::Kind::Field) {
+    const FieldType* ft = parent.fieldType;
+    void* f = parent.field;
+    read = [ft, f] { return ft->Get(f); };
+    write = [ft, f](const Value& v, std::string& e) { return ft->Set(f, v, e); };
+  } else {
+    return false;
+  }
+  if (!read || !std::holds_alternative<glm::vec3>(read())) return false;
+  std::function<bool(const Value&, std::string&)> set;
+  if (write)
+    set = [read, write, axis](const Value& v, std::string& e) {
+      double d;
+      if (std::holds_alternative<bool>(v) || !AsNumber(v, d)) {
+        e = "expected a number, got " + ToDisplay(v);
+        return false;
+      }
+      glm::vec3 p = std::get<glm::vec3>(read());
+      p[axis] = float(d);
+      return write(Value(p), e);
+    };
+  out = Property(
+      parent.text + "." + name, [read, axis] { return Value(double(std::get<glm::vec3>(read())[axis])); }, set);
+  return true;
+}
+
 std::string Names(const TypeInfo& type) {
   std::string list;
   for (const TypeInfo* t = &type; t; t = t->base)
@@ -123,8 +159,10 @@ bool ScriptPath::FindTarget(World& world, const std::string& target, Component*&
     typeName = target.substr(0, at);
     objectName = target.substr(at + 1);
     byObject = true;
-    if (!objectName.empty() && objectName.front() == '"' && !ScriptLexer::ParseText(objectName, objectName, error))
-      return false;
+    if (!objectName.empty() && objectName.front() == '"') {
+      std::string quoted = objectName;  // ParseText clears its output first
+      if (!ScriptLexer::ParseText(quoted, objectName, error)) return false;
+    }
     if (objectName.empty()) {
       error = "no object named after '@' in " + target;
       return false;
@@ -354,11 +392,13 @@ bool ScriptPath::Member(const ScriptNode& node, const std::string& name, ScriptN
           return Member(comp, name, out, error);
         }
         default:
+          if (VecComponent(node, name, out)) return true;
           error = node.text + " (" + ft->KindName() + ") has no member '" + name + "'";
           return false;
       }
     }
     case ScriptNode::Kind::Property:
+      if (VecComponent(node, name, out)) return true;
       error = node.text + " is a value and has no member '" + name + "'";
       return false;
   }

@@ -107,6 +107,8 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--frames"},
       {"--frames", "-1"},
       {"--frames", "ten"},
+      {"--seconds", "-0.5"},
+      {"--seed", "-1"},
       {"--seconds", "1", "--frames", "2"},
       {"--dt", "0"},
       {"--log-level", "loud"},
@@ -125,6 +127,9 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
     EXPECT_TRUE(p.out.empty()) << args[0];
   }
   EXPECT_NE(Parse({"--bogus"}).err.find("Usage"), std::string::npos);
+  // The first line names the option and says what it wants, not a 300-digit range.
+  std::string frames = Parse({"--frames", "ten"}).err;
+  EXPECT_EQ(frames.substr(0, frames.find('\n')), "burrow: --frames: expected a whole number 0 or more, got 'ten'");
 }
 
 TEST(CommandLine, HelpListsOptionsAndEveryScriptWordAndVersionPrintsIt) {

@@ -139,6 +139,13 @@ TEST_F(ScriptRunnerTest, TargetsNameExactlyOneComponent) {
   }
 }
 
+TEST_F(ScriptRunnerTest, AQuotedObjectNameMayHoldSpaces) {
+  rt.world().CreateObject("Back Room").AddComponent<Lamp>().power = 3.f;
+  EXPECT_EQ(Run("expect Lamp@\"Back Room\".power == 3"), 0) << err.str();
+  EXPECT_EQ(Run("expect Lamp@\"Cellar Door\".power == 3"), 2);
+  EXPECT_NE(err.str().find("no object named 'Cellar Door'"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptRunnerTest, KeptObjectsAreTargetsToo) {
   GameObject& keeper = rt.world().CreateObject("Keeper");
   keeper.AddComponent<Ghost>();
@@ -157,6 +164,8 @@ expect Crate@Shelf.shelf[0].amount == 2
 expect Crate@Shelf.owner == "Player"
 expect Crate@Shelf.owner.tag == "Player"
 expect Crate@Shelf.owner.transform.position == (1, 2, 3)
+expect Crate@Shelf.owner.transform.position.y == 2
+expect Crate@Shelf.owner.transform.position.z > 2.5
 expect Crate@Shelf.other.count == 1
 expect Crate@Shelf.other.gameObject.name == "Player"
 expect Crate@Shelf.missing == absent
@@ -181,6 +190,8 @@ TEST_F(ScriptRunnerTest, PathMistakesAreScriptErrors) {
       {"expect Crate@Shelf.gameObject == 0", "is not a value"},
       {"expect Crate@Shelf.label[0] == 0", "is not an array"},
       {"expect Crate@Shelf.transform.up == 0", "a transform has no member 'up'"},
+      {"expect Crate@Shelf.weight.x == 0", "Crate@Shelf.weight (float) has no member 'x'"},
+      {"expect Crate@Shelf.transform.position.w == 0", "has no member 'w'"},
       {"expect Crate@Shelf.slots[x] == 0", "an index is"},
   });
 }
@@ -197,6 +208,7 @@ set Crate@Shelf.owner "Shelf"
 set Crate@Player.gameObject.active false
 set Lamp@House/Kitchen.enabled false
 set Lamp@House/Kitchen.transform.position (0, 5, 0)
+set Lamp@House/Kitchen.transform.position.x 4
 set pref "Days" 12
 )";
   ASSERT_EQ(Run(script), 0) << err.str();
@@ -211,7 +223,7 @@ set pref "Days" 12
   EXPECT_FALSE(rt.world().FindObject("Player")->activeSelf());
   auto* lamp = rt.world().FindObject("House/Kitchen")->GetComponent<Lamp>();
   EXPECT_FALSE(lamp->IsEnabled());
-  EXPECT_FLOAT_EQ(lamp->transform().position().y, 5.f);
+  EXPECT_EQ(lamp->transform().position(), glm::vec3(4.f, 5.f, 0.f));
   EXPECT_EQ(rt.prefs().GetInt("Days"), 12);
 }
 
@@ -222,6 +234,7 @@ TEST_F(ScriptRunnerTest, SetRejectsWrongKindsAndReadOnlyValues) {
       {"set Crate@Shelf.open 1", "expected true or false"},
       {"set Crate@Shelf.heavy true", "read-only"},
       {"set Crate@Shelf.gameObject.activeInHierarchy true", "read-only"},
+      {"set Crate@Shelf.transform.position.y \"up\"", "expected a number, got \"up\""},
       {"set Crate@Shelf.owner \"Nowhere\"", "no object at"},
       {"set pref \"Days\" 1.5", "the store keeps 32-bit integers"},
       {"set Crate@Shelf.count $nothing", "no variable $nothing"},
