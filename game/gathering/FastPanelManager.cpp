@@ -19,7 +19,9 @@ void FastPanelManager::ClearPanel() {
 }
 
 void FastPanelManager::Reflect(eng::TypeBuilder<FastPanelManager>& t) {
-  t.Field("_fastItem", &FastPanelManager::_fastItem).Field("_freeHands", &FastPanelManager::_freeHands);
+  t.Field("_fastItem", &FastPanelManager::_fastItem)
+      .Field("_freeHands", &FastPanelManager::_freeHands)
+      .Method("ClearPanel", &FastPanelManager::ClearPanel);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "GatheringFixture.h"
 #include "engine/physics/Collider.h"
@@ -69,6 +70,37 @@ TEST_F(GatheringScene, StartsOutsideTheZoneWithTheFullClockAndThePanelHidden) {
   auto* trigger = zone->GetComponent<eng::Collider>();
   ASSERT_NE(trigger, nullptr);
   EXPECT_TRUE(trigger->isTrigger);
+}
+
+struct Reachable {
+  const char* type;
+  std::vector<const char*> fields, methods;
+};
+
+// Scripts and buttons reach the gathering components by these names only.
+TEST(GatheringNames, EveryFieldAndPublicMethodIsRegisteredUnderItsName) {
+  game::RegisterGameComponents();
+  const Reachable table[] = {
+      {"Item", {"name", "image", "weight", "enabled"}, {}},
+      {"FastPanelManager", {"_fastItem", "_freeHands"}, {"ClearPanel"}},
+      {"GameSceneManager",
+       {"textItems", "textMessage", "clipMessage", "clipGrab", "clipPut", "shelter", "textMission", "smooth", "_items",
+        "_itemsTotal", "_itemsInHandsMax", "_itemsInHands", "_fastPanel", "_saveSystem", "_audioSource", "Items",
+        "ItemsInHands"},
+       {"AddToShelter", "EnterShelter", "ClearHands", "IncreaseItemsCounter"}},
+      {"Pick", {"fireRate", "weaponRange", "gunEnd", "pickCamera", "nextPickTime", "gameSceneManager"}, {"PickItem"}},
+      {"ShelterCollider", {"_buttonPick", "_buttonPutInShelter", "_buttonJumpInShelter"}, {}},
+      {"GameCanvas",
+       {"panelGameOver", "textTimer", "textTake", "timeLeft", "aSource", "aClip", "timerRunning"},
+       {"ButtonEndGameBack", "ButtonEndGameRevive", "ButtonRate"}},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.type);
+    const eng::TypeInfo* info = eng::Registry::Instance().Find(row.type);
+    ASSERT_NE(info, nullptr);
+    for (const char* f : row.fields) EXPECT_NE(info->Field(f), nullptr) << f;
+    for (const char* m : row.methods) EXPECT_NE(info->Method(m), nullptr) << m;
+  }
 }
 
 }  // namespace
