@@ -16,6 +16,9 @@ void SaveSystem::AddToQuest(const std::string& key, int amount) {
   eng::Log::Info(std::to_string(eng::Prefs::GetInt(key, 0)));
 }
 
-void SaveSystem::Reflect(eng::TypeBuilder<SaveSystem>& t) { t.Method("Clear", &SaveSystem::Clear); }
+void SaveSystem::Reflect(eng::TypeBuilder<SaveSystem>& t) {
+  t.Method("Clear", &SaveSystem::Clear)
+      .Method("AddToQuest", static_cast<void (SaveSystem::*)(const std::string&)>(&SaveSystem::AddToQuest));
+}
 
 }  // namespace game

@@ -16,6 +16,8 @@ class SaveSystem : public eng::Component {
   /// Adds one under `key` when it exists (not `amount`), otherwise writes `amount`;
   /// then reads the key back and writes the value to the debug log.
   void AddToQuest(const std::string& key, int amount);
+  /// One pick under `key`, as the gathering scene tallies it (what a button or script calls).
+  void AddToQuest(const std::string& key) { AddToQuest(key, 1); }
 
   static void Reflect(eng::TypeBuilder<SaveSystem>& t);
 };

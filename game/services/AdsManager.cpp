@@ -249,12 +249,30 @@ void AdsManager::Reflect(eng::TypeBuilder<AdsManager>& t) {
       .Property("_interstitialWatchResult", text(&M::_interstitialWatchResult))
       .Property("InterstitalIsReady", [](M& m) -> eng::Value { return m.InterstitalIsReady(); })
       .Property("RewardedKey", [](M& m) -> eng::Value { return m.RewardedKey(); });
+  // The ad objects read as absent until the SDK has initialised.
+  t.Property("_bannerView",
+             [](M& m) -> eng::Value { return m._bannerView ? eng::Value(std::string("banner")) : eng::Absent{}; })
+      .Property(
+          "_interstitial",
+          [](M& m) -> eng::Value { return m._interstitial ? eng::Value(std::string("interstitial")) : eng::Absent{}; })
+      .Property("instance", [](M&) -> eng::Value {
+        AdsManager* live = instance.Get();
+        return live ? eng::Value(live->gameObject().Path()) : eng::Absent{};
+      });
   t.Method("ShowBanner", static_cast<void (M::*)(const std::string&)>(&M::ShowBanner))
+      .Method("ShowBanner", static_cast<void (M::*)()>(&M::ShowBanner))
       .Method("HideBanner", &M::HideBanner)
       .Method("ShowInterstitial", static_cast<void (M::*)(const std::string&)>(&M::ShowInterstitial))
+      .Method("ShowInterstitial", static_cast<void (M::*)()>(&M::ShowInterstitial))
       .Method("ShowSmartInterstitial", &M::ShowSmartInterstitial)
       .Method("ShowAltInterstitial", &M::ShowAltInterstitial)
-      .Method("ShowRewarded", &M::ShowRewarded);
+      .Method("ShowRewarded", &M::ShowRewarded)
+      .Method("ApplyTestKeys", &M::ApplyTestKeys)
+      .Method("CheckFirstOpen", &M::CheckFirstOpen)
+      .Method("CreateBanner", &M::CreateBanner)
+      .Method("RequestInterstitial", &M::RequestInterstitial)
+      .Method("ReportBannerEvents", &M::ReportBannerEvents)
+      .Method("ReportInterstitialEvents", &M::ReportInterstitialEvents);
 }
 
 }  // namespace game

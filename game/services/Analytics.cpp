@@ -71,6 +71,11 @@ void Analytics::Start() {
 
 void Analytics::Reflect(eng::TypeBuilder<Analytics>& t) {
   t.Field("debug", &Analytics::debug)
+      .Property("instance",
+                [](Analytics&) -> eng::Value {
+                  Analytics* live = instance.Get();
+                  return live ? eng::Value(live->gameObject().Path()) : eng::Absent{};
+                })
       .Method("StartAnalytics", &Analytics::StartAnalytics)
       .Method("LogEvent", static_cast<void (Analytics::*)(const std::string&)>(&Analytics::LogEvent));
 }
