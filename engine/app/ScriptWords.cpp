@@ -141,9 +141,12 @@ bool WordCall(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
   if (c.args.size() > 1 && !r.ReadValue(c.args[1], arg, error)) return false;
   // Overloads: the form that takes the value given, else the first of that name.
   const MethodInfo* m = nullptr;
-  if (c.args.size() == 1) m = node.type->Method(method, ArgKind::None);
-  else if (std::holds_alternative<std::string>(arg)) m = node.type->Method(method, ArgKind::Text);
-  else if (std::holds_alternative<std::int64_t>(arg)) m = node.type->Method(method, ArgKind::Int);
+  if (c.args.size() == 1)
+    m = node.type->Method(method, ArgKind::None);
+  else if (std::holds_alternative<std::string>(arg))
+    m = node.type->Method(method, ArgKind::Text);
+  else if (std::holds_alternative<std::int64_t>(arg))
+    m = node.type->Method(method, ArgKind::Int);
   if (!m && (std::holds_alternative<std::int64_t>(arg) || std::holds_alternative<double>(arg)))
     m = node.type->Method(method, ArgKind::Float);
   if (!m) m = node.type->Method(method);
@@ -236,8 +239,17 @@ bool WordPlace(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
 bool WordLoad(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
   Value v;
   SceneKey key;
-  if (!c.args[0].empty() && (c.args[0][0] == '"' || c.args[0][0] == '$' || std::isdigit((unsigned char)c.args[0][0]))) {
-    if (!r.ReadValue(c.args[0], v, error)) return false;
+  const std::string& token = c.args[0];
+  std::int64_t index;
+  // A bare word is a name even when it starts with a digit, as "3_Shooter" does.
+  if (ScriptLexer::ParseInteger(token, index)) {
+    if (index < INT32_MIN || index > INT32_MAX) {
+      error = "no scene with build index " + token;
+      return false;
+    }
+    key = SceneKey::Index(int(index));
+  } else if (token[0] == '"' || token[0] == '$') {
+    if (!r.ReadValue(token, v, error)) return false;
     if (auto* i = std::get_if<std::int64_t>(&v))
       key = SceneKey::Index(int(*i));
     else if (auto* s = std::get_if<std::string>(&v))
@@ -247,7 +259,7 @@ bool WordLoad(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
       return false;
     }
   } else {
-    key = SceneKey::Name(c.args[0]);
+    key = SceneKey::Name(token);
   }
   World& world = r.runtime().world();
   if (!world.LoadScene(key, false)) {
