@@ -220,4 +220,31 @@ TEST_F(FirstOpenTest, ShownOnTheSecondLaunchOnlyAndAgainAfterAWipe) {
   EXPECT_EQ(Launch().first, 1);
 }
 
+TEST_F(AdsManagerTest, ButtonsAndScriptsReachEachShowFormByName) {
+  AdsManager& m = Ready();
+  const eng::TypeInfo* type = eng::Registry::Instance().Find("AdsManager");
+  ASSERT_NE(type, nullptr);
+  struct Case {
+    const char* method;
+    eng::Value arg;
+    std::string AdsManager::*placement;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"ShowBanner", eng::Absent{}, &AdsManager::_bannerPlacement, "no_placement"},
+      {"ShowBanner", std::string("GameOver_Home"), &AdsManager::_bannerPlacement, "GameOver_Home"},
+      {"ShowInterstitial", eng::Absent{}, &AdsManager::_interstitialPlacement, "no_placement"},
+      {"ShowInterstitial", std::string("FirstOpen"), &AdsManager::_interstitialPlacement, "FirstOpen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + eng::ToDisplay(c.arg));
+    auto kind = std::holds_alternative<std::string>(c.arg) ? eng::ArgKind::Text : eng::ArgKind::None;
+    const eng::MethodInfo* method = type->Method(c.method, kind);
+    ASSERT_NE(method, nullptr);
+    m.*c.placement = "app_start";
+    method->invoke(type->fromComponent(&m), c.arg);
+    EXPECT_EQ(m.*c.placement, c.want);
+  }
+}
+
 }  // namespace
