@@ -1,6 +1,7 @@
 #include "game/shelter/PlayerStatus.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -36,8 +37,9 @@ void PlayerStatus::AddWater() {
 
 void PlayerStatus::NextDay() {
   if (deathStatus) return;
-  foodStatus -= 1;
-  waterStatus -= 1;
+  // A value set as low as it goes stays there rather than wrapping round to full.
+  if (foodStatus > std::numeric_limits<int>::min()) foodStatus -= 1;
+  if (waterStatus > std::numeric_limits<int>::min()) waterStatus -= 1;
   SetFoodText(foodStatus);
   SetWaterText(waterStatus);
 }

@@ -1,5 +1,9 @@
 #include "game/shelter/QuestManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -13,6 +17,13 @@ namespace {
 constexpr int kMenuScene = 0;
 constexpr const char* kShooterScene = "3_Shooter";
 constexpr const char* kTrace = "Shelter: tick";
+
+// The stock has no game limit, but it is a 32-bit count: a sum past its ends stays at the end
+// instead of wrapping round to the other sign.
+void AddToStock(int& stock, int amount) {
+  std::int64_t sum = std::int64_t(stock) + amount;
+  stock = int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void QuestManager::Start() {
@@ -94,12 +105,12 @@ void QuestManager::ButtonShooter() {
 }
 
 void QuestManager::OperateFood(int amount) {
-  _questObjectsManager->_foodLeft += amount;
+  AddToStock(_questObjectsManager->_foodLeft, amount);
   UpdateUI();
 }
 
 void QuestManager::OperateWater(int amount) {
-  _questObjectsManager->_waterLeft += amount;
+  AddToStock(_questObjectsManager->_waterLeft, amount);
   UpdateUI();
 }
 

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/shelter/ShelterFixture.h"
 
 namespace shelter_test {
@@ -115,6 +117,15 @@ TEST_F(ShelterTest, AnEditorValueAboveTheCapIsCappedWhileTheLabelKeepsIt) {
   EXPECT_EQ(crew[0].food->text, "Food: 9");
   players->NextDay();
   EXPECT_EQ(crew[0].food->text, "Food: 6");
+}
+
+TEST_F(ShelterTest, AValueAtTheBottomOfItsRangeStillKillsAtTheNextDay) {
+  Build(ShelterSetup());
+  Frame();
+  crew[0].status->waterStatus = std::numeric_limits<int>::min();  // set from a script after the first frame
+  players->NextDay();
+  EXPECT_TRUE(crew[0].status->deathStatus);
+  EXPECT_EQ(crew[0].water->text, "Water: 0");
 }
 
 struct AliveCase {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/audio/AudioSystem.h"
 #include "tests/shelter/ShelterFixture.h"
 
@@ -87,6 +89,32 @@ TEST_F(ShelterTest, OperateFoodRaisesStockAndLabelButShowsNoFurtherObject) {
   quest->OperateWater(-4);  // unbounded either way
   EXPECT_EQ(waterLabel->text, "Water: -4");
 }
+
+struct StockSumCase {
+  const char* what;
+  int stock, amount, result;
+};
+
+class StockSumTest : public ShelterTest, public ::testing::WithParamInterface<StockSumCase> {};
+
+TEST_P(StockSumTest, AStockAtTheEndOfItsRangeStaysThereInsteadOfTurningSign) {
+  const StockSumCase& c = GetParam();
+  Build(ShelterSetup().WithStore({{"Food", c.stock}, {"Water", c.stock}}));
+  Frame();
+  quest->OperateFood(c.amount);
+  quest->OperateWater(c.amount);
+  EXPECT_EQ(quest->CheckFood(), c.result);
+  EXPECT_EQ(quest->CheckWater(), c.result);
+  EXPECT_EQ(foodLabel->text, "Food: " + std::to_string(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StockSumTest,
+    ::testing::Values(StockSumCase{"Top", std::numeric_limits<int>::max(), 1, std::numeric_limits<int>::max()},
+                      StockSumCase{"Bottom", std::numeric_limits<int>::min(), -1, std::numeric_limits<int>::min()},
+                      StockSumCase{"BackFromTop", std::numeric_limits<int>::max(), -2,
+                                   std::numeric_limits<int>::max() - 2}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ShelterTest, PanelsToggleOnTheirOwnFlags) {
   Build(ShelterSetup());
