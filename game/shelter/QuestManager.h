@@ -52,17 +52,24 @@ class QuestManager : public eng::Component {
 
   /// One day on: labels, sound, "Day N" interstitial on multiples of 4, the crew's day, game-over check.
   void NextDay();
+  /// Shows the tasks board if hidden, hides it if shown.
   void ButtonTasks();
+  /// Hides the tasks board, whatever its state.
   void BackToGame();
+  /// Shows the home confirmation panel if hidden, hides it if shown.
   void ButtonHomeConfirmation();
   /// Back to the menu at once; the stock is not written back.
   void ButtonHome();
   /// Loading panel, stock saved, then the shooter scene in the background.
   void ButtonShooter();
-  /// Adds `amount` (unbounded) to the food stock and rewrites the labels.
+  /// Adds `amount` to the food stock and rewrites the labels. No game limit either way; a sum past
+  /// the 32-bit range stays at its end.
   void OperateFood(int amount);
+  /// As OperateFood, for the water stock.
   void OperateWater(int amount);
+  /// The food stock.
   int CheckFood() const;
+  /// The water stock.
   int CheckWater() const;
   /// Rewrites the day, water and food labels, in that order.
   void UpdateUI();
