@@ -1,5 +1,7 @@
 #include "engine/core/Value.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace eng {
@@ -7,6 +9,13 @@ namespace eng {
 namespace {
 std::string FormatDouble(double d) {
   char buf[64];
+  // Most numbers come from float fields: 0.92f reads 0.92, not 0.920000017.
+  if (float f = float(d); double(f) == d) {
+    bool plain = f == 0.f || (std::fabs(f) >= 1e-4f && std::fabs(f) < 1e9f);
+    auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed)
+                           : std::to_chars(buf, buf + sizeof buf, f);
+    if (ec == std::errc()) return std::string(buf, end);
+  }
   std::snprintf(buf, sizeof buf, "%.9g", d);
   return buf;
 }

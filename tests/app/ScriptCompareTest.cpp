@@ -69,3 +69,18 @@ TEST(ScriptCompare, OperatorsThatDoNotFitTheWrittenValueAreScriptErrors) {
   CompareOp op;
   for (const char* bad : {"=", "=>", "<>", "~~", ""}) EXPECT_FALSE(ScriptCompare::ParseOp(bad, op)) << bad;
 }
+
+// The "got ACTUAL" of a failed expect: a float field reads as written in the scene.
+TEST(ScriptCompare, ActualValuesReadAsWritten) {
+  const std::pair<Value, const char*> cases[] = {
+      {double(0.92f), "0.92"},
+      {glm::vec3(5.25f, 0.92f, -2.5f), "(5.25, 0.92, -2.5)"},
+      {double(1000000.f), "1000000"},
+      {double(0.00001f), "1e-05"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.333333333"},
+      {std::int64_t(-7), "-7"},
+      {std::string("Day: 1"), "\"Day: 1\""},
+  };
+  for (auto& [value, text] : cases) EXPECT_EQ(ToDisplay(value), text);
+}
