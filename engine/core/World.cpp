@@ -34,9 +34,10 @@ Scene& World::NewScene(std::string name, int buildIndex) {
 }
 
 std::vector<Scene*> World::LoadedScenes() const {
-  std::vector<Scene*> out;
+  // Kept objects first: the services that outlive scenes start and update
+  // before the scene that uses them.
+  std::vector<Scene*> out{mKept.get()};
   if (mActive) out.push_back(mActive.get());
-  out.push_back(mKept.get());
   return out;
 }
 

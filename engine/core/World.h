@@ -112,7 +112,7 @@ class World {
   /// Why the last applied load failed; empty after a load that succeeded.
   const std::string& LastLoadError() const { return mLastLoadError; }
   Scene& KeptScene() { return *mKept; }
-  /// Active scene then kept objects.
+  /// Kept objects, then the active scene.
   std::vector<Scene*> LoadedScenes() const;
   /// Builds an empty active scene (tests build scenes in code this way).
   Scene& NewScene(std::string name = "test", int buildIndex = -1);
