@@ -93,8 +93,10 @@ bool ScriptLexer::ParseText(const std::string& token, std::string& out, std::str
         out += '\n';
         break;
       default:
-        error = std::string("unknown escape \\") + e + " in " + token;
-        return false;
+        // Kept as written: a regular expression's \d or \. means what its author meant.
+        out += '\\';
+        out += e;
+        break;
     }
   }
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // The words of one script line and the literal values scripts write:
-// 42, -1.5, "text" (escapes \" \\ \n), true, false, absent, (x, y, z).
+// 42, -1.5, "text" (escapes \" \\ \n; other backslashes kept), true, false, absent, (x, y, z).
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // below), `enabled`, `gameObject` and `transform`; an object has `active`,
 // `activeInHierarchy`, `name`, `tag`, `layer` and `transform`; a transform
 // has `position`, `localPosition`, `eulerAngles`, `localEulerAngles`,
-// `localScale`; an array has `length` and `[i]`; a record its fields; an
+// `localScale`; a vector `x`, `y`, `z`; an array has `length` and `[i]`; a record its fields; an
 // object or component reference continues into its target.
 
 #include <functional>

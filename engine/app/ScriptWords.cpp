@@ -70,7 +70,11 @@ bool ReadPrefKey(ScriptRunner& r, const std::string& token, std::string& key, st
   if (!token.empty() && (token[0] == '"' || token[0] == '$')) return r.ReadName(token, key, error);
   // A PATH whose value is the key's text.
   Value v;
-  if (!r.Evaluate({token}, v, error)) return false;
+  if (!r.Evaluate({token}, v, error)) {
+    if (token.find_first_of(".@#[") == std::string::npos)
+      error = "a store key is a \"text\" (\"" + token + "\") or a PATH whose value is text: " + error;
+    return false;
+  }
   if (auto* s = std::get_if<std::string>(&v)) return key = *s, true;
   error = "a store key is a text, got " + ToDisplay(v) + " from " + token;
   return false;
@@ -597,7 +601,7 @@ std::string ScriptHelp() {
        "TARGET: Type | Type@Object | Type@\"Object name\" | Type#N (0 first)\n"
        "PATH: TARGET.member{.member|[index]}; members: registered fields, enabled, gameObject.active|\n"
        "  activeInHierarchy|name|tag, transform.position|localPosition|eulerAngles|localEulerAngles|localScale,\n"
-       "  array .length and [i]; references continue into their target\n"
+       "  a vector's .x .y .z, array .length and [i]; references continue into their target\n"
        "Exit: 0 all expects held, 1 an expect failed, 2 script error\n";
   return s.str();
 }

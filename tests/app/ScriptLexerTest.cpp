@@ -53,6 +53,9 @@ TEST(ScriptLexer, ReadsEveryKindOfValue) {
       {"absent", Absent{}},
       {"\"\"", std::string()},
       {"\"a \\\"q\\\" \\\\ b\\nc\"", std::string("a \"q\" \\ b\nc")},
+      // Any other backslash stays as written, so a regular expression reads "^\d+$" as meant.
+      {"\"^\\d+\\.\\|$\"", std::string("^\\d+\\.\\|$")},
+      {"\"bad \\t\"", std::string("bad \\t")},
       {"(1, -2.5, 3)", glm::vec3(1.f, -2.5f, 3.f)},
       {"(0,0,0)", glm::vec3(0.f)},
   };
@@ -65,8 +68,8 @@ TEST(ScriptLexer, ReadsEveryKindOfValue) {
 }
 
 TEST(ScriptLexer, RejectsWhatIsNotAValue) {
-  for (const char* token : {"abc", "True", "1.2.3", "12abc", "(1, 2)", "(1, 2, 3, 4)", "(1, x, 3)", "\"bad \\t\"",
-                            "\"a\"b", "nan", "inf", "-"}) {
+  for (const char* token :
+       {"abc", "True", "1.2.3", "12abc", "(1, 2)", "(1, 2, 3, 4)", "(1, x, 3)", "\"a\"b", "nan", "inf", "-"}) {
     Value v;
     std::string error;
     EXPECT_FALSE(ScriptLexer::ParseValue(token, v, error)) << token << " read as " << ToDisplay(v);

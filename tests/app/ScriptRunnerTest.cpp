@@ -237,6 +237,8 @@ TEST_F(ScriptRunnerTest, SetRejectsWrongKindsAndReadOnlyValues) {
       {"set Crate@Shelf.transform.position.y \"up\"", "expected a number, got \"up\""},
       {"set Crate@Shelf.owner \"Nowhere\"", "no object at"},
       {"set pref \"Days\" 1.5", "the store keeps 32-bit integers"},
+      {"set pref Days 1", "a store key is a \"text\" (\"Days\") or a PATH whose value is text"},
+      {"set pref Crate@Shelf.count 1", "a store key is a text, got 3"},
       {"set Crate@Shelf.count $nothing", "no variable $nothing"},
   });
   EXPECT_EQ(CrateOn("Shelf").count, 3);
