@@ -291,9 +291,11 @@ bool ScriptPath::Member(const ScriptNode& node, const std::string& name, ScriptN
                true;
       if (name == "gameObject") return out = ObjectNode(c->gameObject(), text), true;
       if (name == "transform") return out = TransformNode(c->transform(), text), true;
+      // The object's name and tag read through any of its components too.
+      if (name == "name" || name == "tag") return Member(ObjectNode(c->gameObject(), node.text), name, out, error);
       std::string fields = Names(*node.type);
       error = node.type->name + " has no member '" + name + "' (fields: " + (fields.empty() ? "none" : fields) +
-              "; also enabled, gameObject, transform)";
+              "; also enabled, gameObject, transform, name, tag)";
       return false;
     }
     case ScriptNode::Kind::Record: {

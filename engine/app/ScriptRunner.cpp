@@ -39,7 +39,8 @@ int ScriptRunner::RunFile(const std::string& path) {
 
 bool ScriptRunner::Parse(const std::string& text, const std::string& file, std::vector<ScriptCommand>& commands,
                          std::string& error) {
-  std::istringstream in(text);
+  // An editor's byte-order mark is not part of the first word.
+  std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -146,6 +147,9 @@ bool ScriptRunner::Evaluate(const std::vector<std::string>& tokens, Value& value
     return false;
   }
   if (tokens[0][0] == '$') return ReadValue(tokens[0], value, error);
+  // A literal stands for itself (`let limit 4`); no component type reads as one.
+  std::string notLiteral;
+  if (ScriptLexer::ParseValue(tokens[0], value, notLiteral)) return true;
   ScriptNode node;
   return ScriptPath::Resolve(mRuntime.world(), tokens[0], node, error) && ScriptPath::Get(node, value, error);
 }

@@ -171,6 +171,8 @@ expect Crate@Shelf.other.gameObject.name == "Player"
 expect Crate@Shelf.missing == absent
 expect Crate@Shelf.heavy == false
 expect Crate@Shelf.enabled == 7
+expect Crate@Shelf.name == "Shelf"
+expect Crate@Player.tag == "Player"
 expect Crate@Attic.gameObject.active == false
 expect Lamp@House/Kitchen.gameObject.activeInHierarchy == true
 expect Lamp@House/Kitchen.transform.localScale == (1, 1, 1)
@@ -328,6 +330,14 @@ TEST_F(ScriptRunnerTest, TheWholeScriptIsCheckedBeforeItsFirstLineRuns) {
   }
 }
 
+TEST_F(ScriptRunnerTest, AByteOrderMarkIsNotPartOfTheFirstWord) {
+  EXPECT_EQ(Run("\xEF\xBB\xBF"
+                "echo saved by a text editor\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), "saved by a text editor\n");
+}
+
 TEST_F(ScriptRunnerTest, LetKeepsTheValueOfThatMoment) {
   const char* script = R"(
 let before Crate@Shelf.count
@@ -335,6 +345,8 @@ call Crate@Shelf.Add 2
 expect $before == 3
 expect Crate@Shelf.count == 5
 let t time
+let limit 4
+expect $limit == 4.0
 frames 6
 expect time > $t
 echo count was $before - label "is" Crate@Shelf.label
