@@ -595,7 +595,7 @@ std::string ScriptHelp() {
   };
   s << "Script words (one a line, # starts a comment):\n";
   for (auto& w : ScriptWords()) line(std::string(w.name) + (*w.grammar ? " " : "") + w.grammar, w.help);
-  s << "Expressions (EXPR), besides a PATH or $NAME:\n";
+  s << "Expressions (EXPR), besides a PATH, $NAME or a written value:\n";
   for (auto& e : ScriptExpressions()) line(std::string(e.name) + (*e.grammar ? " " : "") + e.grammar, e.help);
   s << "Values: 42, -1.5, \"text\" (\\\" \\\\ \\n), true, false, absent, (x, y, z), $NAME\n"
        "TARGET: Type | Type@Object | Type@\"Object name\" | Type#N (0 first)\n"
