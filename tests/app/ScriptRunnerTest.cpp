@@ -358,6 +358,8 @@ echo count was $before - label "is" Crate@Shelf.label
 TEST_F(ScriptRunnerTest, ExpressionsOverTheStoreTheClockAndTheLog) {
   rt.log().Write(LogLevel::Info, "the shelter door opens");
   rt.log().Write(LogLevel::Info, "the shelter door closes");
+  rt.log().SetLevel(LogLevel::Off);  // quiet output still counts: trace lines are checked under --log-level off
+  rt.log().Write(LogLevel::Debug, "a trace: shelter door step");
   const char* script = R"(
 expect pref "Days" == absent
 set pref "Days" 4
@@ -368,7 +370,7 @@ expect time == 0
 frames 60
 expect frame == 60
 expect time == 1
-expect log "shelter door" == 2
+expect log "shelter door" == 3
 expect count "Crate" == 2
 expect count "Lamp" == 2
 expect events == 0
