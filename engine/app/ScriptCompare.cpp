@@ -44,6 +44,18 @@ bool Equal(const Value& a, const Value& b) {
 
 }  // namespace
 
+Value ScriptCompare::NearestTurn(const Value& expected, const Value& actual) {
+  auto turn = [](double e, double a) { return a + std::remainder(e - a, 360.0); };
+  double e, a;
+  if (IsNumber(expected) && IsNumber(actual) && AsNumber(expected, e) && AsNumber(actual, a)) return turn(e, a);
+  auto* ev = std::get_if<glm::vec3>(&expected);
+  auto* av = std::get_if<glm::vec3>(&actual);
+  if (!ev || !av) return expected;
+  glm::vec3 out;
+  for (int i = 0; i < 3; ++i) out[i] = float(turn((*ev)[i], (*av)[i]));
+  return out;
+}
+
 bool ScriptCompare::NearlyEqual(double a, double b) {
   double diff = std::fabs(a - b);
   return diff <= kTolerance || diff <= kTolerance * std::max(std::fabs(a), std::fabs(b));

@@ -4,7 +4,7 @@
 // or relative, whichever is larger; vectors component by component; texts
 // exactly, or with `~` by a regular expression found anywhere in the text
 // (anchor it with ^...$ for the whole text); true, false and absent only
-// equal themselves.
+// equal themselves. Euler angles are equal by the turn they make (NearestTurn).
 
 #include <string>
 
@@ -24,6 +24,9 @@ class ScriptCompare {
   static bool Check(CompareOp op, const Value& expected, std::string& error);
   /// Compares; false with `error` only for a broken regular expression.
   static bool Compare(const Value& actual, CompareOp op, const Value& expected, bool& holds, std::string& error);
+  /// The written angles (a number or a vector, degrees) turned by whole turns to lie
+  /// nearest the actual ones, so a rotation read back as 270 equals a written -90.
+  static Value NearestTurn(const Value& expected, const Value& actual);
   /// Numbers equal within the tolerance.
   static bool NearlyEqual(double a, double b);
 };

@@ -121,6 +121,7 @@ bool VecComponent(const ScriptNode& parent, const std::string& name, ScriptNode&
     };
   out = Property(
       parent.text + "." + name, [read, axis] { return Value(double(std::get<glm::vec3>(read())[axis])); }, set);
+  out.angles = parent.angles;
   return true;
 }
 
@@ -347,14 +348,18 @@ bool ScriptPath::Member(const ScriptNode& node, const std::string& name, ScriptN
         return out = VecProperty(
                    text, [t] { return t->localPosition; }, [t](const glm::vec3& p) { t->localPosition = p; }),
                true;
-      if (name == "eulerAngles")
-        return out = VecProperty(
-                   text, [t] { return t->eulerAngles(); }, [t](const glm::vec3& p) { t->SetEulerAngles(p); }),
-               true;
-      if (name == "localEulerAngles")
-        return out = VecProperty(
-                   text, [t] { return t->localEulerAngles(); }, [t](const glm::vec3& p) { t->SetLocalEulerAngles(p); }),
-               true;
+      if (name == "eulerAngles") {
+        out = VecProperty(
+            text, [t] { return t->eulerAngles(); }, [t](const glm::vec3& p) { t->SetEulerAngles(p); });
+        out.angles = true;
+        return true;
+      }
+      if (name == "localEulerAngles") {
+        out = VecProperty(
+            text, [t] { return t->localEulerAngles(); }, [t](const glm::vec3& p) { t->SetLocalEulerAngles(p); });
+        out.angles = true;
+        return true;
+      }
       if (name == "localScale")
         return out = VecProperty(
                    text, [t] { return t->localScale; }, [t](const glm::vec3& p) { t->localScale = p; }),

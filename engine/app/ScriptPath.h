@@ -40,6 +40,7 @@ struct ScriptNode {
   std::function<Value()> get;                           // Property
   std::function<bool(const Value&, std::string&)> set;  // Property; empty when read-only
   std::string text;                                     // the path so far, for messages
+  bool angles = false;                                  // Euler angles in degrees, where 270 and -90 are the same turn
 };
 
 class ScriptPath {

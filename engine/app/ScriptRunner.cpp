@@ -129,7 +129,7 @@ bool ScriptRunner::ReadNumber(const std::string& token, double& number, std::str
   return true;
 }
 
-bool ScriptRunner::Evaluate(const std::vector<std::string>& tokens, Value& value, std::string& error) {
+bool ScriptRunner::Evaluate(const std::vector<std::string>& tokens, Value& value, std::string& error, bool* angles) {
   if (tokens.empty()) {
     error = "missing expression";
     return false;
@@ -151,7 +151,10 @@ bool ScriptRunner::Evaluate(const std::vector<std::string>& tokens, Value& value
   std::string notLiteral;
   if (ScriptLexer::ParseValue(tokens[0], value, notLiteral)) return true;
   ScriptNode node;
-  return ScriptPath::Resolve(mRuntime.world(), tokens[0], node, error) && ScriptPath::Get(node, value, error);
+  if (!ScriptPath::Resolve(mRuntime.world(), tokens[0], node, error) || !ScriptPath::Get(node, value, error))
+    return false;
+  if (angles) *angles = node.angles;
+  return true;
 }
 
 bool ScriptRunner::SceneArrived(Runtime& runtime, const SceneKey& key, std::string& error) {

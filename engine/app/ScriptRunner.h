@@ -50,8 +50,9 @@ class ScriptRunner {
   std::ostream& out() { return mOut; }
   /// A VALUE token: a literal or $NAME.
   bool ReadValue(const std::string& token, Value& value, std::string& error) const;
-  /// An EXPR: an expression word with its arguments, $NAME, or a PATH.
-  bool Evaluate(const std::vector<std::string>& tokens, Value& value, std::string& error);
+  /// An EXPR: an expression word with its arguments, $NAME, a written value, or a PATH.
+  /// `angles`, when given, says whether the value is Euler angles (a rotation's PATH).
+  bool Evaluate(const std::vector<std::string>& tokens, Value& value, std::string& error, bool* angles = nullptr);
   /// A text argument: "text", $NAME holding a text, or a bare word.
   bool ReadName(const std::string& token, std::string& name, std::string& error) const;
   /// A number argument (literal or $NAME).

@@ -297,7 +297,10 @@ bool WordExpect(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
   }
   Value expected, actual;
   if (!r.ReadValue(a.back(), expected, error) || !ScriptCompare::Check(op, expected, error)) return false;
-  if (!r.Evaluate(Args(a.begin(), a.end() - 2), actual, error)) return false;
+  bool angles = false;
+  if (!r.Evaluate(Args(a.begin(), a.end() - 2), actual, error, &angles)) return false;
+  if (angles && (op == CompareOp::Equal || op == CompareOp::NotEqual))
+    expected = ScriptCompare::NearestTurn(expected, actual);
   bool holds = false;
   if (!ScriptCompare::Compare(actual, op, expected, holds, error)) return false;
   if (!holds)

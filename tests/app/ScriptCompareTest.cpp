@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/app/ScriptCompare.h"
 
 using namespace eng;
@@ -83,4 +85,21 @@ TEST(ScriptCompare, ActualValuesReadAsWritten) {
       {std::string("Day: 1"), "\"Day: 1\""},
   };
   for (auto& [value, text] : cases) EXPECT_EQ(ToDisplay(value), text);
+}
+
+TEST(ScriptCompare, WrittenAnglesTurnToTheNearestOfTheActualOnes) {
+  const std::tuple<Value, Value, Value> cases[] = {
+      {-90.0, 270.0, 270.0},
+      {std::int64_t(450), 90.0, 90.0},
+      {179.0, -179.0, -181.0},  // the same turn, not the one two degrees past it
+      {glm::vec3(10.f, -90.f, 0.f), glm::vec3(10.f, 270.f, 359.99f), glm::vec3(10.f, 270.f, 360.f)},
+      {std::string("x"), 90.0, std::string("x")},  // not an angle: left as written
+  };
+  for (auto& [written, actual, turned] : cases) {
+    Value v = ScriptCompare::NearestTurn(written, actual);
+    bool holds = false;
+    std::string error;
+    ASSERT_TRUE(ScriptCompare::Compare(v, CompareOp::Equal, turned, holds, error));
+    EXPECT_TRUE(holds) << ToDisplay(written) << " near " << ToDisplay(actual) << " read " << ToDisplay(v);
+  }
 }

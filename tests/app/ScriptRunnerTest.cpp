@@ -383,6 +383,23 @@ expect sound 0 == absent
   EXPECT_EQ(Run("expect count \"Nope\" == 0"), 2);
 }
 
+TEST_F(ScriptRunnerTest, EulerAnglesAreEqualByTheTurnTheyMake) {
+  const char* holds = R"(
+set Crate@Player.transform.eulerAngles (10, -90, 0)
+expect Crate@Player.transform.eulerAngles == (10, -90, 0)
+expect Crate@Player.transform.eulerAngles == (370, 270, -360)
+expect Crate@Player.transform.eulerAngles.y == -450
+expect Crate@Player.transform.localEulerAngles != (10, 90, 0)
+expect Crate@Player.transform.eulerAngles.y > 180
+)";
+  EXPECT_EQ(Run(holds), 0) << err.str();
+  // Only angles: a position of 270 is not -90.
+  EXPECT_EQ(Run("set Crate@Player.transform.position (0, 270, 0)\n"
+                "expect Crate@Player.transform.position.y == -90"),
+            1);
+  EXPECT_EQ(Run("expect Crate@Player.transform.eulerAngles == (10, 90, 0)"), 1);
+}
+
 TEST_F(ScriptRunnerTest, PlacePutsTheObjectAheadOfAnotherOne) {
   ASSERT_EQ(Run("set Crate@Player.transform.eulerAngles (0, 90, 0)\nplace Crate@Shelf ahead Crate@Player 2"), 0)
       << err.str();
