@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!cli.script.empty() && !std::filesystem::is_regular_file(cli.script)) {
-    std::fprintf(stderr, "burrow: --script %s: no such file\n", cli.script.c_str());
+    std::fprintf(stderr, "burrow: --script %s: %s\n", cli.script.c_str(),
+                 std::filesystem::exists(cli.script) ? "not a file" : "no such file");
     return 2;
   }
 

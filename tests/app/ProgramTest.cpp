@@ -94,6 +94,7 @@ TEST_F(ProgramTest, StartFaultsAreOneLineErrors) {
   const Case cases[] = {
       {"--bogus", "", 2, "burrow: "},
       {Game("--script '" + (dir / "none.script").string() + "'"), "", 2, "none.script: no such file"},
+      {Game("--script '" + dir.string() + "'"), "", 2, dir.string() + ": not a file"},
       {"--headless --content '" + (dir / "empty").string() + "'", "", 2, "no scenes/build.json there"},
       {Game("", "7"), "", 2, "burrow: "},
       {Game("", "cellar"), "", 2, "cellar"},
