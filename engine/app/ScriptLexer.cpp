@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace eng {
 
@@ -102,10 +103,21 @@ bool ScriptLexer::ParseText(const std::string& token, std::string& out, std::str
   return true;
 }
 
+namespace {
+// from_chars takes no '+'; a written +2 is still a number.
+std::string_view Unsigned(const std::string& token) {
+  std::string_view v = token;
+  if (v.size() > 1 && v[0] == '+' && (std::isdigit(static_cast<unsigned char>(v[1])) || v[1] == '.'))
+    v.remove_prefix(1);
+  return v;
+}
+}  // namespace
+
 bool ScriptLexer::ParseInteger(const std::string& token, std::int64_t& out) {
-  if (token.empty()) return false;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && end == token.data() + token.size();
+  std::string_view v = Unsigned(token);
+  if (v.empty()) return false;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size();
 }
 
 bool ScriptLexer::ParseNumber(const std::string& token, double& out) {
@@ -114,10 +126,10 @@ bool ScriptLexer::ParseNumber(const std::string& token, double& out) {
     out = double(i);
     return true;
   }
-  if (token.empty() || !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' || token[0] == '.'))
-    return false;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
+  std::string_view v = Unsigned(token);
+  if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-' || v[0] == '.')) return false;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
 }
 
 bool ScriptLexer::ParseValue(const std::string& token, Value& out, std::string& error) {

@@ -48,6 +48,10 @@ TEST(ScriptLexer, ReadsEveryKindOfValue) {
       {"2.5", 2.5},
       {"-0.25", -0.25},
       {"1e3", 1000.0},
+      {"+2", std::int64_t(2)},
+      {"+0.5", 0.5},
+      {"-.5", -0.5},
+      {"(+1, 0, -0)", glm::vec3(1.f, 0.f, 0.f)},
       {"true", true},
       {"false", false},
       {"absent", Absent{}},
@@ -68,8 +72,8 @@ TEST(ScriptLexer, ReadsEveryKindOfValue) {
 }
 
 TEST(ScriptLexer, RejectsWhatIsNotAValue) {
-  for (const char* token :
-       {"abc", "True", "1.2.3", "12abc", "(1, 2)", "(1, 2, 3, 4)", "(1, x, 3)", "\"a\"b", "nan", "inf", "-"}) {
+  for (const char* token : {"abc", "True", "1.2.3", "12abc", "(1, 2)", "(1, 2, 3, 4)", "(1, x, 3)", "\"a\"b", "nan",
+                            "inf", "-", "+", "+-1", "++1"}) {
     Value v;
     std::string error;
     EXPECT_FALSE(ScriptLexer::ParseValue(token, v, error)) << token << " read as " << ToDisplay(v);
