@@ -1,6 +1,7 @@
 #include "engine/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -26,13 +27,20 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_option("--content", o.contentDir, "Folder with scenes/ and assets/ (default: found next to the program)");
   app.add_option("--script", script, "Play this script (see the words below)");
   // CLI11's own number checks print their whole range (1.8e308 written out): say plainly what is wanted.
-  auto wholeNumber = CLI::Validator(
-      [](std::string& v) -> std::string {
-        return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
-                   ? std::string()
-                   : "expected a whole number 0 or more, got '" + v + "'";
-      },
-      "N");
+  // The number must also fit: CLI11 would turn 99999999999999999999 into another one unsaid.
+  auto whole = [](auto zero) {
+    return CLI::Validator(
+        [](std::string& v) -> std::string {
+          decltype(zero) n{};
+          auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+          bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+          if (digits && ec == std::errc::result_out_of_range) return "'" + v + "' is too large";
+          return digits && ec == std::errc() && end == v.data() + v.size()
+                     ? std::string()
+                     : "expected a whole number 0 or more, got '" + v + "'";
+        },
+        "N");
+  };
   auto seconds0 = CLI::Validator(
       [](std::string& v) -> std::string {
         char* end = nullptr;
@@ -42,12 +50,12 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
                    : "expected seconds 0 or more, got '" + v + "'";
       },
       "S");
-  auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(wholeNumber);
+  auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(whole(frames));
   auto* secondsOpt = app.add_option("--seconds", seconds, "Run S seconds of game time, then exit")->check(seconds0);
   secondsOpt->excludes(framesOpt);
   app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-6, 1.0));
   // A negative seed would wrap silently into another one.
-  app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(wholeNumber);
+  app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(whole(o.seed));
   app.add_option("--data-dir", o.dataDir, "Folder for the store, settings, log and events");
   app.add_option("--scene", scene, "First scene: build index or name (default 0)");
   app.add_option("--log-level", logLevel, "debug|info|warning|error|off (default info)")

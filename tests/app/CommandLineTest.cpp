@@ -109,6 +109,8 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--frames", "ten"},
       {"--seconds", "-0.5"},
       {"--seed", "-1"},
+      {"--seed", "99999999999999999999999"},
+      {"--frames", "99999999999999999999"},
       {"--seconds", "1", "--frames", "2"},
       {"--dt", "0"},
       {"--log-level", "loud"},
