@@ -26,6 +26,7 @@ class Crate : public Component {
   float weight = 1.5f;
   std::string label = "box";
   bool open = false;
+  glm::vec3 spot{0.f, 1.f, 0.f};
   int enabled = 7;  // a game field named like the engine's flag
   std::vector<int> slots;
   std::vector<Slot> shelf;
@@ -44,6 +45,7 @@ class Crate : public Component {
         .Field("weight", &Crate::weight)
         .Field("label", &Crate::label)
         .Field("open", &Crate::open)
+        .Field("spot", &Crate::spot)
         .Field("enabled", &Crate::enabled)
         .Field("slots", &Crate::slots)
         .Field("shelf", &Crate::shelf)
@@ -166,6 +168,7 @@ expect Crate@Shelf.owner.tag == "Player"
 expect Crate@Shelf.owner.transform.position == (1, 2, 3)
 expect Crate@Shelf.owner.transform.position.y == 2
 expect Crate@Shelf.owner.transform.position.z > 2.5
+expect Crate@Shelf.spot.y == 1
 expect Crate@Shelf.other.count == 1
 expect Crate@Shelf.other.gameObject.name == "Player"
 expect Crate@Shelf.missing == absent
@@ -211,6 +214,7 @@ set Crate@Player.gameObject.active false
 set Lamp@House/Kitchen.enabled false
 set Lamp@House/Kitchen.transform.position (0, 5, 0)
 set Lamp@House/Kitchen.transform.position.x 4
+set Crate@Shelf.spot.z 4
 set pref "Days" 12
 )";
   ASSERT_EQ(Run(script), 0) << err.str();
@@ -218,6 +222,7 @@ set pref "Days" 12
   EXPECT_EQ(shelf.count, 5);
   EXPECT_FLOAT_EQ(shelf.weight, 2.f);
   EXPECT_EQ(shelf.label, "jars");
+  EXPECT_EQ(shelf.spot, glm::vec3(0.f, 1.f, 4.f));
   EXPECT_EQ(shelf.slots, (std::vector<int>{10, 21, 30}));
   EXPECT_EQ(shelf.shelf[0].item, "rice");
   EXPECT_EQ(CrateOn("Player").count, 4);
