@@ -439,7 +439,8 @@ bool ExprCount(ScriptRunner& r, const Args& a, Value& out, std::string& error) {
   auto& registry = Registry::Instance();
   r.runtime().world().ForEachObject([&](GameObject& o) {
     for (auto& c : o.components()) {
-      if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+      // Live: not destroyed. Hidden objects and disabled components still count.
+      if (!c->IsAlive()) continue;
       for (const TypeInfo* t = registry.Of(*c); t; t = t->base)
         if (t == type) {
           ++n;
@@ -558,7 +559,7 @@ const std::vector<ScriptExpression>& ScriptExpressions() {
       {"scene.name", 0, 0, "", "name of the active scene", ExprSceneName},
       {"time", 0, 0, "", "game time in seconds", ExprTime},
       {"frame", 0, 0, "", "frames run so far", ExprFrame},
-      {"count", 1, 1, "\"Type\"", "live (active and enabled) components of that type", ExprCount},
+      {"count", 1, 1, "\"Type\"", "live (not destroyed) components of that type, active or not", ExprCount},
       {"log", 1, 1, "\"TEXT\"", "log lines containing TEXT", ExprLog},
       {"events", 0, 2, "[\"NAME\" [\"PARAM\"]]", "analytics events sent, by name and first parameter", ExprEvents},
       {"event", 1, 1, "N", "the Nth event (0 first, -1 last) as NAME|p1=v1|p2=v2", ExprEvent},

@@ -376,7 +376,7 @@ frames 60
 expect frame == 60
 expect time == 1
 expect log "shelter door" == 3
-expect count "Crate" == 2
+expect count "Crate" == 3
 expect count "Lamp" == 2
 expect events == 0
 expect event -1 == absent
