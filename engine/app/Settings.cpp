@@ -1,66 +1,115 @@
 #include "engine/app/Settings.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace eng {
 
 Settings Settings::Defaults() {
   Settings s;
-  s.bindings = {{"W", "Vertical+"},  {"S", "Vertical-"},    {"A", "Horizontal-"}, {"D", "Horizontal+"},
-                {"Up", "Vertical+"}, {"Down", "Vertical-"}, {"Left", "Horizontal-"}, {"Right", "Horizontal+"},
-                {"Space", "Jump,jumpBtn"}, {"E", "Pick"},   {"F", "Put"},         {"Return", "EnterShelter"},
+  s.bindings = {{"W", "Vertical+"},
+                {"S", "Vertical-"},
+                {"A", "Horizontal-"},
+                {"D", "Horizontal+"},
+                {"Up", "Vertical+"},
+                {"Down", "Vertical-"},
+                {"Left", "Horizontal-"},
+                {"Right", "Horizontal+"},
+                {"Space", "Jump,jumpBtn"},
+                {"E", "Pick"},
+                {"F", "Put"},
+                {"Return", "EnterShelter"},
                 {"MouseLeft", "fireBtn"}};
   return s;
 }
 
 Settings Settings::Load(const std::string& path, std::string& warning) {
   Settings s = Defaults();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return s;
+  // A folder or a device in its place would throw from the stream; the player keeps the defaults.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    warning = path + ": settings file is not a file, using defaults";
+    return s;
+  }
   std::ifstream in(path);
-  if (!in) return s;
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {
     warning = path + ": settings file is not valid JSON, using defaults (" + e.what() + ")";
     return s;
   }
-  auto num = [&](const char* key, float& out, float lo, float hi) {
-    if (j.contains(key) && j[key].is_number()) out = std::clamp(j[key].get<float>(), lo, hi);
+  if (!j.is_object()) {
+    warning = path + ": settings file is not a JSON object, using defaults";
+    return s;
+  }
+  std::vector<std::string> wrong;
+  auto number = [&](const char* key, auto& out, double lo, double hi, bool whole) {
+    if (!j.contains(key)) return;
+    const auto& v = j[key];
+    if (!v.is_number() || (whole && !v.is_number_integer())) {
+      wrong.push_back(key);
+      return;
+    }
+    // Clamped as a double: a huge integer would wrap going straight to int.
+    out = static_cast<std::remove_reference_t<decltype(out)>>(std::clamp(v.template get<double>(), lo, hi));
   };
   auto flag = [&](const char* key, bool& out) {
-    if (j.contains(key) && j[key].is_boolean()) out = j[key].get<bool>();
+    if (!j.contains(key)) return;
+    if (j[key].is_boolean())
+      out = j[key].get<bool>();
+    else
+      wrong.push_back(key);
   };
-  auto integer = [&](const char* key, int& out, int lo, int hi) {
-    if (j.contains(key) && j[key].is_number_integer()) out = std::clamp(j[key].get<int>(), lo, hi);
-  };
-  num("masterVolume", s.masterVolume, 0.f, 1.f);
-  num("musicVolume", s.musicVolume, 0.f, 1.f);
-  num("effectsVolume", s.effectsVolume, 0.f, 1.f);
-  num("lookSensitivity", s.lookSensitivity, 0.1f, 5.f);
+  number("masterVolume", s.masterVolume, 0., 1., false);
+  number("musicVolume", s.musicVolume, 0., 1., false);
+  number("effectsVolume", s.effectsVolume, 0., 1., false);
+  number("lookSensitivity", s.lookSensitivity, 0.1, 5., false);
   flag("invertLook", s.invertLook);
   flag("showTouchControls", s.showTouchControls);
-  integer("windowWidth", s.windowWidth, 320, 7680);
-  integer("windowHeight", s.windowHeight, 240, 4320);
+  number("windowWidth", s.windowWidth, 320, 7680, true);
+  number("windowHeight", s.windowHeight, 240, 4320, true);
   flag("fullscreen", s.fullscreen);
   flag("vsync", s.vsync);
-  integer("maxFps", s.maxFps, 0, 1000);
-  if (j.contains("bindings") && j["bindings"].is_object())
-    for (auto& [key, value] : j["bindings"].items())
-      if (value.is_string()) s.bindings[key] = value.get<std::string>();
+  number("maxFps", s.maxFps, 0, 1000, true);
+  if (j.contains("bindings")) {
+    if (!j["bindings"].is_object())
+      wrong.push_back("bindings");
+    else
+      for (auto& [key, value] : j["bindings"].items()) {
+        if (value.is_string())
+          s.bindings[key] = value.get<std::string>();
+        else
+          wrong.push_back("bindings." + key);
+      }
+  }
+  if (!wrong.empty()) {
+    warning = path + ": wrong type for";
+    for (const auto& key : wrong) warning += " " + key;
+    warning += ", using defaults for those";
+  }
   return s;
 }
 
 bool Settings::Save(const std::string& path, std::string& error) const {
-  nlohmann::json j = {{"masterVolume", masterVolume}, {"musicVolume", musicVolume},
-                      {"effectsVolume", effectsVolume}, {"lookSensitivity", lookSensitivity},
-                      {"invertLook", invertLook},     {"showTouchControls", showTouchControls},
-                      {"windowWidth", windowWidth},   {"windowHeight", windowHeight},
-                      {"fullscreen", fullscreen},     {"vsync", vsync},
-                      {"maxFps", maxFps},             {"bindings", bindings}};
+  nlohmann::json j = {{"masterVolume", masterVolume},
+                      {"musicVolume", musicVolume},
+                      {"effectsVolume", effectsVolume},
+                      {"lookSensitivity", lookSensitivity},
+                      {"invertLook", invertLook},
+                      {"showTouchControls", showTouchControls},
+                      {"windowWidth", windowWidth},
+                      {"windowHeight", windowHeight},
+                      {"fullscreen", fullscreen},
+                      {"vsync", vsync},
+                      {"maxFps", maxFps},
+                      {"bindings", bindings}};
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string tmp = path + ".tmp";

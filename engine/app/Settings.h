@@ -25,7 +25,8 @@ struct Settings {
   std::map<std::string, std::string> bindings;
 
   static Settings Defaults();
-  /// Reads the file; a missing file gives the defaults, a broken one logs and gives defaults.
+  /// Reads the file; a missing file gives the defaults quietly. A broken file (not JSON, not an object, a
+  /// folder) gives the defaults, a wrongly typed entry keeps its default; both fill `warning` naming the file.
   static Settings Load(const std::string& path, std::string& warning);
   /// Writes atomically (temporary file, then rename).
   bool Save(const std::string& path, std::string& error) const;
