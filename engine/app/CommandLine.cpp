@@ -22,10 +22,14 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   bool headless = false;
   std::string version = "burrow " + versionNumber;
 
+  // An empty value would silently mean the default.
+  auto given =
+      CLI::Validator([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); }, "");
   app.set_version_flag("--version", version);
   app.add_flag("--headless", headless, "No window, silent audio, fixed frame time");
-  app.add_option("--content", o.contentDir, "Folder with scenes/ and assets/ (default: found next to the program)");
-  app.add_option("--script", script, "Play this script (see the words below)");
+  app.add_option("--content", o.contentDir, "Folder with scenes/ and assets/ (default: found next to the program)")
+      ->check(given);
+  app.add_option("--script", script, "Play this script (see the words below)")->check(given);
   // CLI11's own number checks print their whole range (1.8e308 written out): say plainly what is wanted.
   // The number must also fit: CLI11 would turn 99999999999999999999 into another one unsaid.
   auto whole = [](auto zero) {
@@ -50,13 +54,23 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
                    : "expected seconds 0 or more, got '" + v + "'";
       },
       "S");
+  // CLI::Range lets NaN through (every comparison with it is false).
+  auto finite = CLI::Validator(
+      [](std::string& v) -> std::string {
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        return std::isfinite(d) ? std::string() : "expected a number, got '" + v + "'";
+      },
+      "");
   auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(whole(frames));
   auto* secondsOpt = app.add_option("--seconds", seconds, "Run S seconds of game time, then exit")->check(seconds0);
   secondsOpt->excludes(framesOpt);
-  app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-6, 1.0));
+  app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")
+      ->check(finite)
+      ->check(CLI::Range(1e-6, 1.0));
   // A negative seed would wrap silently into another one.
   app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(whole(o.seed));
-  app.add_option("--data-dir", o.dataDir, "Folder for the store, settings, log and events");
+  app.add_option("--data-dir", o.dataDir, "Folder for the store, settings, log and events")->check(given);
   app.add_option("--scene", scene, "First scene: build index or name (default 0)");
   app.add_option("--log-level", logLevel, "debug|info|warning|error|off (default info)")
       ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
@@ -71,11 +85,13 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_option("--ads", o.ads, "Ad SDK: auto|manual|off (default auto)")
       ->check(CLI::IsMember({"auto", "manual", "off"}));
   app.add_option("--ads-fill", o.adsFill, "Probability that an ad load succeeds (default 1)")
+      ->check(finite)
       ->check(CLI::Range(0.0, 1.0));
   app.add_option("--ads-latency", o.adsLatency, "Seconds before an ad load completes (default 0.3)")
+      ->check(finite)
       ->check(CLI::Range(0.0, 3600.0));
   app.add_option("--culture", o.culture, "Culture for number and date formats (default from the environment)");
-  auto* shotOpt = app.add_option("--screenshot", o.screenshotPath, "Write a PNG after --frames N frames");
+  auto* shotOpt = app.add_option("--screenshot", o.screenshotPath, "Write a PNG after --frames N frames")->check(given);
   shotOpt->needs(framesOpt);
   app.add_flag("--fresh", fresh, "Start with an empty store");
   app.footer("\n" + ScriptHelp());
@@ -103,6 +119,16 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   o.freshStore = fresh;
   o.headless = headless;
   if (!o.screenshotPath.empty()) o.screenshotFrame = frames;
+  // Seconds beyond what a frame count holds would overflow it.
+  if (seconds >= 0 && seconds / o.dt >= 9e18) {
+    err << "burrow: --seconds: '" << seconds << "' is too large\n" << app.help("", CLI::AppFormatMode::Normal);
+    return 2;
+  }
+  // Headless draws nothing, so there would be no picture to write.
+  if (headless && !o.screenshotPath.empty()) {
+    err << "burrow: --screenshot needs a window, not --headless\n" << app.help("", CLI::AppFormatMode::Normal);
+    return 2;
+  }
   if (scene.empty()) {
     err << "burrow: --scene needs a build index or a name\n" << app.help("", CLI::AppFormatMode::Normal);
     return 2;

@@ -121,6 +121,16 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--screenshot", "x.png"},
       {"--scene", ""},
       {"stray"},
+      // NaN passes every range check; an empty path would quietly mean the default.
+      {"--dt", "nan"},
+      {"--ads-fill", "nan"},
+      {"--ads-latency", "nan"},
+      {"--script", ""},
+      {"--content", ""},
+      {"--data-dir", ""},
+      {"--screenshot", "", "--frames", "2"},
+      {"--headless", "--screenshot", "x.png", "--frames", "2"},
+      {"--seconds", "1e300"},
   };
   for (auto& args : cases) {
     Parsed p = Parse(args);
