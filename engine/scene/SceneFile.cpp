@@ -217,8 +217,12 @@ std::shared_ptr<PreparedSceneFile> SceneFile::Parse(const std::string& text, con
     // Keep the parser's reason, not its own position prefix.
     auto pos = what.find("column ");
     pos = pos == std::string::npos ? std::string::npos : what.find(": ", pos);
-    error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " +
-            (pos == std::string::npos ? what : what.substr(pos + 2));
+    error = file + ":" + std::to_string(line) + ":" + std::to_string(column) +
+            ": malformed JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2));
+    return nullptr;
+  } catch (const json::exception& e) {
+    // A number past a double (1e999) is not a syntax error but still no scene.
+    error = file + ": malformed JSON: " + e.what();
     return nullptr;
   }
   if (!prepared->document.is_object() || !prepared->document.contains("objects")) {

@@ -85,6 +85,7 @@ TEST_F(Loader, EveryMistakeIsOneErrorNamingFileObjectAndField) {
       {"unknown object key", R"({"objects":[{"name":"A","colour":"red"}]})",
        "broken.json: object 'A': field 'colour': unknown object key"},
       {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "broken.json:2:16: malformed JSON: syntax error while parsing object key"},
+      {"number past a double", Obj(R"({"speed":1e999})"), "broken.json: malformed JSON: "},
       {"listener with an unknown method",
        R"({"objects":[{"name":"B","components":[{"type":"Probe"},{"type":"Clicker","fields":{"onClick":[{"object":"B","component":"Probe","method":"Miss"}]}}]}]})",
        "broken.json: object 'B': field 'Clicker.onClick': Probe has no button method 'Miss'"},
