@@ -43,15 +43,24 @@ struct PendingComponent {
 class Builder {
  public:
   Builder(World& world, Scene& scene, LoadContext& ctx) : mWorld(world), mScene(scene), mCtx(ctx) {}
+  static constexpr int kMaxDepth = 200;
 
   bool Objects(const json& list, Transform* parent, const std::string& parentPath) {
     if (!list.is_array()) {
       mCtx.Fail("\"objects\" and \"children\" must be arrays");
       return false;
     }
+    // Each level of children is a level of this recursion: a bottomless file must not exhaust the stack.
+    if (mDepth >= kMaxDepth) {
+      mCtx.Fail("children nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      return false;
+    }
+    ++mDepth;
+    bool ok = true;
     for (auto& def : list)
-      if (!Object(def, parent, parentPath)) return false;
-    return true;
+      if (!(ok = Object(def, parent, parentPath))) break;
+    --mDepth;
+    return ok;
   }
 
   bool Fields() {
@@ -199,6 +208,7 @@ class Builder {
   World& mWorld;
   Scene& mScene;
   LoadContext& mCtx;
+  int mDepth = 0;
   std::vector<PendingComponent> mPending;
 };
 

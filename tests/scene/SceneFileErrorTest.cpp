@@ -84,7 +84,8 @@ TEST_F(Loader, EveryMistakeIsOneErrorNamingFileObjectAndField) {
        "broken.json: object 'Room/A': field 'Probe.list[1]': expected an object path, got an integer"},
       {"unknown object key", R"({"objects":[{"name":"A","colour":"red"}]})",
        "broken.json: object 'A': field 'colour': unknown object key"},
-      {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "broken.json:2:16: malformed JSON: syntax error while parsing object key"},
+      {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
+       "broken.json:2:16: malformed JSON: syntax error while parsing object key"},
       {"number past a double", Obj(R"({"speed":1e999})"), "broken.json: malformed JSON: "},
       {"listener with an unknown method",
        R"({"objects":[{"name":"B","components":[{"type":"Probe"},{"type":"Clicker","fields":{"onClick":[{"object":"B","component":"Probe","method":"Miss"}]}}]}]})",
@@ -93,6 +94,11 @@ TEST_F(Loader, EveryMistakeIsOneErrorNamingFileObjectAndField) {
        R"({"objects":[{"name":"B","components":[{"type":"Probe"},{"type":"Clicker","fields":{"onClick":[{"object":"B","component":"Probe","method":"Hit","arg":"x"}]}}]}]})",
        "broken.json: object 'B': field 'Clicker.onClick': Probe.Hit takes an integer"},
   };
+  // Children nested without end: refused with an error, not a blown stack.
+  std::string deep = R"({"objects":[)";
+  for (int i = 0; i < 100000; ++i) deep += R"({"name":"D","children":[)";
+  for (int i = 0; i < 100000; ++i) deep += "]}";
+  cases.push_back({"bottomless children", deep + "]}", "broken.json: object 'D/D/D"});
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string err = Load(c.text);
