@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <ostream>
 
 #include "engine/app/ScriptWords.h"
@@ -90,7 +91,15 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_option("--ads-latency", o.adsLatency, "Seconds before an ad load completes (default 0.3)")
       ->check(finite)
       ->check(CLI::Range(0.0, 3600.0));
-  app.add_option("--culture", o.culture, "Culture for number and date formats (default from the environment)");
+  app.add_option("--culture", o.culture, "Culture for number and date formats (default from the environment)")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            // A language tag such as en-US, ru_RU.UTF-8 or de, or C / POSIX.
+            static const std::regex kTag(R"(^(C|POSIX|[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*(\.[A-Za-z0-9-]+)?(@\w+)?)$)");
+            if (std::regex_match(v, kTag)) return {};
+            return "expected a culture name such as en-US or ru-RU, got '" + v + "'";
+          },
+          "NAME"));
   auto* shotOpt = app.add_option("--screenshot", o.screenshotPath, "Write a PNG after --frames N frames")->check(given);
   shotOpt->needs(framesOpt);
   app.add_flag("--fresh", fresh, "Start with an empty store");

@@ -157,7 +157,8 @@ int Runtime::Start(std::string& error) {
       error = "cannot create the data folder " + mDataDir + ": " + ec.message();
       return 2;
     }
-    mLog.OpenFile((fs::path(mDataDir) / "log.txt").string());
+    std::string logPath = (fs::path(mDataDir) / "log.txt").string();
+    if (!mLog.OpenFile(logPath)) Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
   }
   std::string warning;
   mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), warning);

@@ -131,6 +131,8 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--screenshot", "", "--frames", "2"},
       {"--headless", "--screenshot", "x.png", "--frames", "2"},
       {"--seconds", "1e300"},
+      {"--culture", "nonsense"},
+      {"--culture", ""},
   };
   for (auto& args : cases) {
     Parsed p = Parse(args);
