@@ -18,38 +18,44 @@ namespace eng {
 
 namespace {
 
+// The faces are flat, so light is the same at every corner of a triangle and
+// is worked out per vertex. The fog factor is affine in view depth and so
+// interpolates exactly; only its clamp is left to the fragment.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uView, uProj;
-uniform mat3 uNormal;
-out vec3 vNormal;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uView, uProj;
+uniform vec3 uLightDir, uLightColor, uAmbient;
+uniform vec2 uFog;
+out vec3 vLight;
+out vec4 vColor;
 out vec2 vUv;
-out float vDepth;
+out float vFog;
 void main() {
-  vec4 view = uView * uModel * vec4(aPos, 1.0);
-  vNormal = normalize(uNormal * aNormal);
+  vec4 view = uView * iModel * vec4(aPos, 1.0);
+  float lambert = max(dot(normalize(iNormal * aNormal), -uLightDir), 0.0);
+  vColor = iColor;
+  vLight = uAmbient + uLightColor * lambert;
   vUv = aUv;
-  vDepth = -view.z;
+  vFog = uFog.y > uFog.x ? (-view.z - uFog.x) / (uFog.y - uFog.x) : 0.0;
   gl_Position = uProj * view;
 })";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
+in vec3 vLight;
+in vec4 vColor;
 in vec2 vUv;
-in float vDepth;
+in float vFog;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uLightDir, uLightColor, uAmbient, uFogColor;
-uniform vec2 uFog;
+uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
-  vec4 base = uColor * texture(uTex, vUv);
-  float lambert = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  vec3 lit = base.rgb * (uAmbient + uLightColor * lambert);
-  float fog = uFog.y > uFog.x ? clamp((vDepth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-  oColor = vec4(mix(lit, uFogColor, fog), base.a);
+  vec4 base = vColor * texture(uTex, vUv);
+  oColor = vec4(mix(base.rgb * vLight, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
 })";
 
 const char* kUiVs = R"(
@@ -76,7 +82,23 @@ void main() {
   oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
 })";
 
+// Per-object data read once per instance: the model matrix in 3..6, the
+// normal matrix in 7..9, the colour in 10.
+constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11;
+
 }  // namespace
+
+// Points the instance attributes of the bound vertex array at the instances from `first` on.
+void GlRenderer::PointInstances(std::size_t first) {
+  auto at = [&](std::size_t offset) { return (void*)(first * sizeof(Instance) + offset); };
+  for (unsigned c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  for (unsigned c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+}
 
 GlRenderer::~GlRenderer() {
   for (auto& [name, m] : mMeshes) {
@@ -88,6 +110,7 @@ GlRenderer::~GlRenderer() {
     if (Picture* p = pic.Get()) p->mTexture = 0;  // the picture may meet another context later
   }
   if (mWhite) glDeleteTextures(1, &mWhite);
+  if (mInstanceVbo) glDeleteBuffers(1, &mInstanceVbo);
   if (mUiVao) glDeleteVertexArrays(1, &mUiVao);
   if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
   if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
@@ -103,6 +126,7 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glGenBuffers(1, &mInstanceVbo);
   glGenVertexArrays(1, &mUiVao);
   glGenBuffers(1, &mUiVbo);
   glGenBuffers(1, &mUiEbo);
@@ -137,6 +161,10 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+  for (unsigned a = kInstanceFirst; a < kInstanceEnd; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   return &m;
 }
@@ -205,10 +233,9 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   glUniform3fv(mMeshShader.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
   glUniform2fv(mMeshShader.Uniform("uFog"), 1, glm::value_ptr(fog));
   glUniform1i(mMeshShader.Uniform("uTex"), 0);
-  int uModel = mMeshShader.Uniform("uModel"), uNormal = mMeshShader.Uniform("uNormal");
-  int uColor = mMeshShader.Uniform("uColor");
   glActiveTexture(GL_TEXTURE0);
 
+  mDraws.clear();
   world.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
@@ -216,16 +243,39 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
       const GpuMesh* m = MeshFor(r->mesh);
       if (!m) continue;
       glm::mat4 model = o.transform().LocalToWorld();
-      glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-      glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-      glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-      glUniform4fv(uColor, 1, glm::value_ptr(r->color));
-      glBindTexture(GL_TEXTURE_2D, TextureFor(r->picture.Get()));
-      glBindVertexArray(m->vao);
-      glDrawArrays(GL_TRIANGLES, 0, m->count);
-      ++mDrawCalls;
+      mDraws.push_back({m, TextureFor(r->picture.Get()), model, r->color, -(view * model[3]).z, 0});
     }
   });
+  if (mDraws.empty()) return;
+  // Nearest first, so the depth test throws away hidden fragments before they
+  // are shaded; then objects of one mesh and picture gather into one instanced
+  // draw, the group of the nearest object first.
+  std::stable_sort(mDraws.begin(), mDraws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+  for (std::size_t i = 0, groups = 0; i < mDraws.size(); ++i) {
+    std::size_t j = 0;
+    while (j < i && (mDraws[j].mesh != mDraws[i].mesh || mDraws[j].texture != mDraws[i].texture)) ++j;
+    mDraws[i].group = j < i ? mDraws[j].group : groups++;
+  }
+  std::stable_sort(mDraws.begin(), mDraws.end(), [](const Draw& a, const Draw& b) { return a.group < b.group; });
+
+  std::vector<Instance>& instances = mInstances;
+  instances.clear();
+  for (const Draw& d : mDraws)
+    instances.push_back({d.model, glm::transpose(glm::inverse(glm::mat3(d.model))), d.color});
+  glBindBuffer(GL_ARRAY_BUFFER, mInstanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+
+  for (std::size_t first = 0; first < mDraws.size();) {
+    std::size_t end = first + 1;
+    while (end < mDraws.size() && mDraws[end].group == mDraws[first].group) ++end;
+    const Draw& d = mDraws[first];
+    glBindTexture(GL_TEXTURE_2D, d.texture);
+    glBindVertexArray(d.mesh->vao);
+    PointInstances(first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->count, GLsizei(end - first));
+    ++mDrawCalls;
+    first = end;
+  }
   glBindVertexArray(0);
 }
 

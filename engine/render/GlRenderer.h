@@ -36,6 +36,20 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0;
     int count = 0;
   };
+  struct Instance {  // what the mesh shader reads once per object
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+  };
+  struct Draw {
+    const GpuMesh* mesh;
+    unsigned texture;
+    glm::mat4 model;
+    glm::vec4 color;
+    float depth;        // view distance of the object's origin
+    std::size_t group;  // draws of one mesh and texture share a group
+  };
+  static void PointInstances(std::size_t first);
   const GpuMesh* MeshFor(const std::string& name);
   unsigned TextureFor(const Picture* picture);
 
@@ -45,6 +59,10 @@ class GlRenderer {
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;
   unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0;
+  // Kept to reuse their storage frame to frame.
+  std::vector<Draw> mDraws;
+  std::vector<Instance> mInstances;
+  unsigned mInstanceVbo = 0;
   int mDrawCalls = 0;
 };
 
