@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -111,6 +112,73 @@ TEST_F(RenderFixture, LitFaceTowardsTheLightIsBrighterThanAFaceAway) {
   Rgb leftFace = At(s.x / 2 - s.x / 30, s.y / 2);
   Rgb rightFace = At(s.x / 2 + s.x / 30, s.y / 2);
   EXPECT_GT(leftFace.r, rightFace.r + 60) << leftFace.r << " vs " << rightFace.r;
+}
+
+TEST_F(RenderFixture, ObjectsSharingAMeshKeepTheirOwnColourPictureAndDepth) {
+  CameraAt({0, 0, -5});
+  auto green = Picture::Solid("green", 0x00ff00ffu);
+  struct Crate {
+    glm::vec3 at;
+    glm::vec4 color;
+    const Picture* picture;
+  };
+  // The far crate comes first in the scene yet stays hidden behind the centre one.
+  const Crate crates[] = {{{0, 0, 6}, {1, 0, 1, 1}, nullptr},
+                          {{-1.5f, 0, 0}, {1, 0, 0, 1}, nullptr},
+                          {{0, 0, 0}, {1, 1, 1, 1}, green.get()},
+                          {{1.5f, 0, 0}, {1, 1, 0, 1}, nullptr}};
+  for (const Crate& c : crates) {
+    auto& o = rt.world().CreateObject("Crate");
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.color = c.color;
+    r.picture = Ref<Picture>(const_cast<Picture*>(c.picture));
+    o.transform().localPosition = c.at;
+  }
+  auto& sun = rt.world().CreateObject("Sun");
+  auto& l = sun.AddComponent<Light>();
+  l.ambientColor = {1, 1, 1, 1};
+  l.intensity = 0;
+  Frames(2);
+  glm::ivec2 s = window->Size();
+  int step = int(float(s.y) / 2.f * 1.5f / (5.f * 0.57735f));  // 1.5 m across at 5 m under a 60 degree view
+  struct Spot {
+    int x;
+    Rgb want;
+  };
+  for (const Spot& p :
+       {Spot{s.x / 2 - step, {255, 0, 0}}, Spot{s.x / 2, {0, 255, 0}}, Spot{s.x / 2 + step, {255, 255, 0}}}) {
+    Rgb got = At(p.x, s.y / 2);
+    EXPECT_NEAR(got.r, p.want.r, 8) << "at x " << p.x;
+    EXPECT_NEAR(got.g, p.want.g, 8) << "at x " << p.x;
+    EXPECT_NEAR(got.b, p.want.b, 8) << "at x " << p.x;
+  }
+}
+
+TEST_F(RenderFixture, FogFollowsViewDistanceAcrossOneLongFace) {
+  // One floor face from the camera's feet to 100 m: the fog must start and end
+  // at its distances, not spread over the face between its corners.
+  auto& cam = CameraAt({0, 1, 0});
+  cam.GetComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+  auto& floor = rt.world().CreateObject("Floor");
+  floor.AddComponent<MeshRenderer>().mesh = "plane";
+  floor.GetComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+  floor.transform().localPosition = {0, 0, 50};
+  floor.transform().localScale = {1, 1, 10};
+  auto& sun = rt.world().CreateObject("Sun");
+  auto& l = sun.AddComponent<Light>();
+  l.ambientColor = {1, 1, 1, 1};
+  l.intensity = 0;
+  l.fogColor = {0, 1, 0, 1};
+  l.fogStart = 3;
+  l.fogEnd = 6;
+  Frames(2);
+  glm::ivec2 s = window->Size();
+  Rgb nearFloor = At(s.x / 2, s.y - 2);                    // about 1.8 m away: clear
+  Rgb farFloor = At(s.x / 2, s.y / 2 + s.y / 2 / 10 + 2);  // about 17 m away: all fog
+  EXPECT_GT(nearFloor.r, 240) << nearFloor.r << "," << nearFloor.g;
+  EXPECT_LT(nearFloor.g, 15);
+  EXPECT_LT(farFloor.r, 15) << farFloor.r << "," << farFloor.g;
+  EXPECT_GT(farFloor.g, 240);
 }
 
 TEST_F(RenderFixture, ButtonDrawnWhereItsRectSaysAndARealClickThereCallsIt) {
