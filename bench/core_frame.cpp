@@ -19,8 +19,8 @@ void BM_Frame1000(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) w.CreateObject("o" + std::to_string(i)).AddComponent<Spinner>();
   w.Frame(1.0 / 60.0);
   for (auto _ : state) w.Frame(1.0 / 60.0);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(1000.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(1000.0 * double(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame1000)->Unit(benchmark::kMicrosecond);
 

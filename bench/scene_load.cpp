@@ -11,7 +11,8 @@ std::string MakeScene(int n) {
   for (int i = 0; i < n; ++i) {
     if (i) s += ",";
     s += R"({"name":"Crate)" + std::to_string(i) + R"(","tag":"Untagged","position":[)" + std::to_string(i % 40) +
-         ",0," + std::to_string(i / 40) + R"(],"rotation":[0,45,0],"scale":[1,1,1],"components":[{"type":"Transform"}]})";
+         ",0," + std::to_string(i / 40) +
+         R"(],"rotation":[0,45,0],"scale":[1,1,1],"components":[{"type":"Transform"}]})";
   }
   return s + "]}";
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <ostream>
+#include <regex>
 
 #include "engine/app/ScriptWords.h"
 
@@ -95,7 +95,8 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
       ->check(CLI::Validator(
           [](std::string& v) -> std::string {
             // A language tag such as en-US, ru_RU.UTF-8 or de, or C / POSIX.
-            static const std::regex kTag(R"(^(C|POSIX|[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*(\.[A-Za-z0-9-]+)?(@\w+)?)$)");
+            static const std::regex kTag(
+                R"(^(C|POSIX|[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*(\.[A-Za-z0-9-]+)?(@\w+)?)$)");
             if (std::regex_match(v, kTag)) return {};
             return "expected a culture name such as en-US or ru-RU, got '" + v + "'";
           },

@@ -172,11 +172,16 @@ int Runtime::Start(std::string& error) {
     std::string message;
     auto status = mPrefs->Open((fs::path(mDataDir) / "prefs.sqlite3").string(), message);
     switch (status) {
-      case PreferenceStore::OpenStatus::Ok: break;
-      case PreferenceStore::OpenStatus::Recovered: Log::Warning(message); break;
+      case PreferenceStore::OpenStatus::Ok:
+        break;
+      case PreferenceStore::OpenStatus::Recovered:
+        Log::Warning(message);
+        break;
       case PreferenceStore::OpenStatus::Locked:
       case PreferenceStore::OpenStatus::ReadOnly:
-      case PreferenceStore::OpenStatus::Failed: error = message; return 2;
+      case PreferenceStore::OpenStatus::Failed:
+        error = message;
+        return 2;
     }
   }
   if (mOptions.freshStore) mPrefs->DeleteAll();

@@ -32,20 +32,20 @@ class DesktopHost;
 
 struct RuntimeOptions {
   bool headless = true;
-  std::string contentDir;      // scenes/ and assets/; empty: found next to the program
-  std::string dataDir;         // empty: $XDG_DATA_HOME/burrow
-  std::string configDir;       // empty: $XDG_CONFIG_HOME/burrow, or dataDir when given
-  double dt = 1.0 / 60.0;      // headless frame time
+  std::string contentDir;  // scenes/ and assets/; empty: found next to the program
+  std::string dataDir;     // empty: $XDG_DATA_HOME/burrow
+  std::string configDir;   // empty: $XDG_CONFIG_HOME/burrow, or dataDir when given
+  double dt = 1.0 / 60.0;  // headless frame time
   std::uint64_t seed = 1;
   LogLevel logLevel = LogLevel::Info;
-  bool logEcho = true;         // entries also to stderr
-  bool memoryStore = false;    // the store lives in memory (tests)
-  bool freshStore = false;     // start with an empty store
+  bool logEcho = true;             // entries also to stderr
+  bool memoryStore = false;        // the store lives in memory (tests)
+  bool freshStore = false;         // start with an empty store
   std::string analytics = "file";  // file | http:URL | off | memory
   std::string ads = "auto";        // auto | manual | off
   double adsFill = 1.0;
   double adsLatency = 0.3;
-  std::string culture;         // empty: from the environment
+  std::string culture;  // empty: from the environment
   std::string screenshotPath;
   long long screenshotFrame = -1;
 

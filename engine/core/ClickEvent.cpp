@@ -19,12 +19,16 @@ void ClickEvent::Invoke() const {
       Log::Error("button listener " + b.method + ": its target is gone");
       continue;
     }
-    if (world) world->Guard(*target, b.method.c_str(), b.call);
-    else b.call();
+    if (world)
+      world->Guard(*target, b.method.c_str(), b.call);
+    else
+      b.call();
   }
   for (auto& l : listeners) {
-    if (Component* owner = l.owner.Get(); owner && world) world->Guard(*owner, "click listener", l.call);
-    else l.call();
+    if (Component* owner = l.owner.Get(); owner && world)
+      world->Guard(*owner, "click listener", l.call);
+    else
+      l.call();
   }
 }
 

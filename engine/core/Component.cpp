@@ -15,9 +15,7 @@ Component::~Component() {
 
 Transform& Component::transform() const { return mGameObject->transform(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return mEnabled && IsAlive() && mGameObject->activeInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return mEnabled && IsAlive() && mGameObject->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (mEnabled == enabled) return;

@@ -65,7 +65,7 @@ class Component : public Object {
   std::vector<RunningSequence>& Sequences() { return mSequences; }
   bool mAwoken = false;
   bool mStarted = false;
-  bool mLive = false;  // OnEnable delivered and not yet undone by OnDisable
+  bool mLive = false;         // OnEnable delivered and not yet undone by OnDisable
   bool mNoCallbacks = false;  // data only (Transform): kept out of the frame loop
   bool mInSequenceList = false;
 

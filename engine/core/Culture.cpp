@@ -8,9 +8,9 @@ namespace eng {
 namespace {
 // Languages whose decimal separator is a comma.
 bool UsesComma(const std::string& lang) {
-  static const char* kComma[] = {"ru", "de", "fr", "es", "it", "pt", "nl", "pl", "uk", "cs", "sk", "sv", "fi",
-                                 "da", "nb", "no", "tr", "el", "hu", "ro", "bg", "hr", "sr", "sl", "lt", "lv",
-                                 "et", "be", "kk", "id", "vi", "az", "ca", "eu", "gl", "is"};
+  static const char* kComma[] = {"ru", "de", "fr", "es", "it", "pt", "nl", "pl", "uk", "cs", "sk", "sv",
+                                 "fi", "da", "nb", "no", "tr", "el", "hu", "ro", "bg", "hr", "sr", "sl",
+                                 "lt", "lv", "et", "be", "kk", "id", "vi", "az", "ca", "eu", "gl", "is"};
   return std::any_of(std::begin(kComma), std::end(kComma), [&](const char* c) { return lang == c; });
 }
 }  // namespace

@@ -4,8 +4,7 @@
 
 namespace eng {
 
-GameObject::GameObject(World& world, Scene* scene, std::string n)
-    : name(std::move(n)), mWorld(world), mScene(scene) {
+GameObject::GameObject(World& world, Scene* scene, std::string n) : name(std::move(n)), mWorld(world), mScene(scene) {
   auto t = std::make_unique<Transform>();
   mTransform = t.get();
   t->mGameObject = this;

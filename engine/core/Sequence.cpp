@@ -7,7 +7,7 @@ namespace eng {
 namespace {
 // Float sums of frame times land a hair short of whole seconds.
 constexpr double kTimeSlack = 1e-6;
-}
+}  // namespace
 
 bool Sequence::Due(double now, std::int64_t frame) const {
   if (Done()) return false;

@@ -7,12 +7,12 @@
 namespace eng {
 
 struct TimeState {
-  double time = 0.0;              // game seconds since the runtime started
-  double deltaTime = 0.0;         // duration of the current frame
-  double fixedDeltaTime = 0.02;   // one physics step
-  double fixedTime = 0.0;         // game time of the current physics step
-  std::int64_t frameCount = 0;    // frames completed
-  bool inFixedStep = false;       // true while FixedUpdate runs
+  double time = 0.0;             // game seconds since the runtime started
+  double deltaTime = 0.0;        // duration of the current frame
+  double fixedDeltaTime = 0.02;  // one physics step
+  double fixedTime = 0.0;        // game time of the current physics step
+  std::int64_t frameCount = 0;   // frames completed
+  bool inFixedStep = false;      // true while FixedUpdate runs
 };
 
 class Time {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
@@ -59,9 +58,7 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  return mParent ? mParent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-}
+glm::mat4 Transform::LocalToWorld() const { return mParent ? mParent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
@@ -86,9 +83,7 @@ void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); 
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = FromEuler(d); }
 
-glm::vec3 Transform::lossyScale() const {
-  return mParent ? mParent->lossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::lossyScale() const { return mParent ? mParent->lossyScale() * localScale : localScale; }
 
 glm::vec3 Transform::forward() const { return glm::normalize(rotation() * glm::vec3(0, 0, 1)); }
 glm::vec3 Transform::right() const { return glm::normalize(rotation() * glm::vec3(1, 0, 0)); }
@@ -118,9 +113,7 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
   SetRotation(glm::normalize(q * rotation()));
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f)); }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 

@@ -5,10 +5,9 @@
 // angle about the x axis tilts the view down; Euler angles apply z, then x,
 // then y. Euler angles are read back in [0, 360).
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -2,10 +2,9 @@
 // A loosely typed value as scripts, buttons and the registry pass it around.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string>
 #include <variant>
-
-#include <glm/vec3.hpp>
 
 namespace eng {
 

@@ -161,8 +161,7 @@ void World::ResumeActivation(Scene& scene) {
 void World::DestroyNow(GameObject& object) {
   if (!object.IsAlive()) return;
   // Children first go with their parent.
-  for (Transform* child : std::vector<Transform*>(object.transform().children()))
-    DestroyNow(child->gameObject());
+  for (Transform* child : std::vector<Transform*>(object.transform().children())) DestroyNow(child->gameObject());
   bool wasActive = object.mActiveCached;
   for (auto& c : object.components()) {
     c->StopAllSequences();
@@ -240,8 +239,7 @@ void World::RemoveSystem(EngineSystem* system) {
 
 void World::ReportError(Component& c, const char* callback, std::exception_ptr error) {
   if (!error) return;
-  std::string where = c.TypeName() + "." + callback + " on '" +
-                      c.gameObject().Path() + "'";
+  std::string where = c.TypeName() + "." + callback + " on '" + c.gameObject().Path() + "'";
   std::string line;
   try {
     std::rethrow_exception(error);
@@ -410,9 +408,7 @@ bool World::LoadScene(const SceneKey& key, bool background) {
   }
   auto err = std::make_shared<std::string>();
   const SceneSource* source = mSource;
-  auto future = std::async(std::launch::async, [source, entry, err] {
-                  return source->Prepare(entry, *err);
-                }).share();
+  auto future = std::async(std::launch::async, [source, entry, err] { return source->Prepare(entry, *err); }).share();
   mPendingBackground = PendingLoad{entry, future, err, mTime.frameCount};
   return true;
 }

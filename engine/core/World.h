@@ -71,8 +71,7 @@ class SceneSource {
   /// Reads and parses; thread-safe, runs off the main thread for background loads.
   virtual std::shared_ptr<const PreparedScene> Prepare(const SceneEntry& entry, std::string& error) const = 0;
   /// Builds the objects into `scene` (activation is suspended meanwhile).
-  virtual bool Instantiate(const PreparedScene& prepared, World& world, Scene& scene,
-                           std::string& error) const = 0;
+  virtual bool Instantiate(const PreparedScene& prepared, World& world, Scene& scene, std::string& error) const = 0;
 };
 
 class World {

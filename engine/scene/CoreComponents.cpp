@@ -4,8 +4,6 @@
 
 namespace eng {
 
-void RegisterCoreComponents() {
-  Registry::Instance().Register<Transform>("Transform");
-}
+void RegisterCoreComponents() { Registry::Instance().Register<Transform>("Transform"); }
 
 }  // namespace eng

@@ -7,10 +7,14 @@ namespace eng {
 
 const char* ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::Text: return "a text";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an integer";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::Text:
+      return "a text";
   }
   return "?";
 }
@@ -115,15 +119,23 @@ namespace detail {
 
 std::string JsonKind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a bool";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a bool";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "an integer";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "a value";
   }
 }
 
@@ -271,8 +283,7 @@ bool FieldTypeFor<ClickEvent>::Load(const nlohmann::json& j, void* f, LoadContex
     }
     Component* target = nullptr;
     for (auto& c : o->components())
-      if (ctx.registry.Of(*c) == type ||
-          (ctx.registry.Of(*c) && ctx.registry.Of(*c)->base == type)) {
+      if (ctx.registry.Of(*c) == type || (ctx.registry.Of(*c) && ctx.registry.Of(*c)->base == type)) {
         target = c.get();
         break;
       }
@@ -284,9 +295,12 @@ bool FieldTypeFor<ClickEvent>::Load(const nlohmann::json& j, void* f, LoadContex
     bool hasArg = l.contains("arg");
     // Overloads: the form that takes what the listener passes, else the first of that name.
     const MethodInfo* method = nullptr;
-    if (!hasArg) method = type->Method(methodName, ArgKind::None);
-    else if (l["arg"].is_string()) method = type->Method(methodName, ArgKind::Text);
-    else if (l["arg"].is_number_integer()) method = type->Method(methodName, ArgKind::Int);
+    if (!hasArg)
+      method = type->Method(methodName, ArgKind::None);
+    else if (l["arg"].is_string())
+      method = type->Method(methodName, ArgKind::Text);
+    else if (l["arg"].is_number_integer())
+      method = type->Method(methodName, ArgKind::Int);
     if (!method && hasArg && l["arg"].is_number()) method = type->Method(methodName, ArgKind::Float);
     if (!method) method = type->Method(methodName);
     if (!method) {
@@ -295,8 +309,10 @@ bool FieldTypeFor<ClickEvent>::Load(const nlohmann::json& j, void* f, LoadContex
     }
     Value arg = Absent{};
     bool ok = true;
-    if (method->arg == ArgKind::None) ok = !hasArg;
-    else if (!hasArg) ok = false;
+    if (method->arg == ArgKind::None)
+      ok = !hasArg;
+    else if (!hasArg)
+      ok = false;
     else if (method->arg == ArgKind::Int) {
       ok = l["arg"].is_number_integer();
       if (ok) arg = std::int64_t(l["arg"].get<long long>());

@@ -14,17 +14,16 @@
 // records (plain structs with their own Reflect).
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/ClickEvent.h"
@@ -39,7 +38,22 @@ namespace eng {
 
 class TypeInfo;
 
-enum class FieldKind { Bool, Int, Float, Text, Vec2, Vec3, Quat, ObjectRef, ComponentRef, AssetRef, Array, Record, Curve, Event };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  Text,
+  Vec2,
+  Vec3,
+  Quat,
+  ObjectRef,
+  ComponentRef,
+  AssetRef,
+  Array,
+  Record,
+  Curve,
+  Event
+};
 
 /// How one C++ field type is read from a scene file, shown to scripts and set by them.
 class FieldType {
@@ -88,7 +102,7 @@ class TypeInfo {
   std::type_index type = std::type_index(typeid(void));
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
-  const TypeInfo* base = nullptr;  // fields and methods of a registered base class
+  const TypeInfo* base = nullptr;                      // fields and methods of a registered base class
   std::function<std::unique_ptr<Component>()> create;  // components only
   std::function<void*(Component*)> fromComponent;      // components only
 
@@ -305,9 +319,7 @@ struct FieldTypeFor<ClickEvent> : FieldType {
   std::string KindName() const override { return "click listeners"; }
   /// [{"object": "PATH", "component": "Type", "method": "Name", "arg": VALUE}, ...]
   bool Load(const nlohmann::json& j, void* f, LoadContext& ctx) const override;
-  Value Get(const void* f) const override {
-    return std::int64_t(static_cast<const ClickEvent*>(f)->ListenerCount());
-  }
+  Value Get(const void* f) const override { return std::int64_t(static_cast<const ClickEvent*>(f)->ListenerCount()); }
 };
 
 template <class T>
@@ -449,9 +461,7 @@ struct FieldTypeFor<std::vector<E>> : FieldType {
     ctx.fieldPath = base;
     return true;
   }
-  Value Get(const void* f) const override {
-    return std::int64_t(static_cast<const std::vector<E>*>(f)->size());
-  }
+  Value Get(const void* f) const override { return std::int64_t(static_cast<const std::vector<E>*>(f)->size()); }
   std::size_t Length(const void* f) const override { return static_cast<const std::vector<E>*>(f)->size(); }
   void* Element(void* f, std::size_t i) const override {
     auto& vec = *static_cast<std::vector<E>*>(f);
@@ -465,7 +475,9 @@ struct FieldTypeFor<std::vector<E>> : FieldType {
 
 /// Records: plain structs with a static Reflect(TypeBuilder<T>&).
 template <class T>
-concept Reflectable = requires(T t) { T::Reflect; };
+concept Reflectable = requires(T t) {
+  T::Reflect;
+};
 
 template <class T>
 const TypeInfo* RecordInfo();
@@ -505,9 +517,8 @@ class TypeBuilder {
     return Add(name, ArgKind::None, [fn](void* s, const Value&) { (void)(static_cast<T*>(s)->*fn)(); });
   }
   TypeBuilder& Method(const char* name, void (T::*fn)(int)) {
-    return Add(name, ArgKind::Int, [fn](void* s, const Value& v) {
-      (static_cast<T*>(s)->*fn)(int(std::get<std::int64_t>(v)));
-    });
+    return Add(name, ArgKind::Int,
+               [fn](void* s, const Value& v) { (static_cast<T*>(s)->*fn)(int(std::get<std::int64_t>(v))); });
   }
   TypeBuilder& Method(const char* name, void (T::*fn)(float)) {
     return Add(name, ArgKind::Float, [fn](void* s, const Value& v) {
@@ -517,14 +528,12 @@ class TypeBuilder {
     });
   }
   TypeBuilder& Method(const char* name, void (T::*fn)(std::string)) {
-    return Add(name, ArgKind::Text, [fn](void* s, const Value& v) {
-      (static_cast<T*>(s)->*fn)(std::get<std::string>(v));
-    });
+    return Add(name, ArgKind::Text,
+               [fn](void* s, const Value& v) { (static_cast<T*>(s)->*fn)(std::get<std::string>(v)); });
   }
   TypeBuilder& Method(const char* name, void (T::*fn)(const std::string&)) {
-    return Add(name, ArgKind::Text, [fn](void* s, const Value& v) {
-      (static_cast<T*>(s)->*fn)(std::get<std::string>(v));
-    });
+    return Add(name, ArgKind::Text,
+               [fn](void* s, const Value& v) { (static_cast<T*>(s)->*fn)(std::get<std::string>(v)); });
   }
 
  private:
@@ -548,11 +557,13 @@ class Registry {
     TypeInfo& info = Make(name, std::type_index(typeid(T)));
     if constexpr (!std::is_void_v<Base>) info.base = Find(std::type_index(typeid(Base)));
     info.create = []() -> std::unique_ptr<Component> {
-      if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) return std::make_unique<T>();
-      else return nullptr;
+      if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        return std::make_unique<T>();
+      else
+        return nullptr;
     };
     info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
       TypeBuilder<T> builder(info);
       T::Reflect(builder);
     }
@@ -591,7 +602,8 @@ bool LoadRecord(const TypeInfo& info, const nlohmann::json& j, void* self, LoadC
 }
 
 template <class T>
-struct FieldTypeFor<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && Reflectable<T>>> : FieldType {
+struct FieldTypeFor<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && Reflectable<T>>>
+    : FieldType {
   FieldKind Kind() const override { return FieldKind::Record; }
   std::string KindName() const override { return "record"; }
   bool Load(const nlohmann::json& j, void* f, LoadContext& ctx) const override {

@@ -13,9 +13,8 @@
 // and the scene does not load.
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/World.h"
 
@@ -33,8 +32,7 @@ class PreparedSceneFile : public PreparedScene {
 class SceneFile {
  public:
   /// Parses text; on malformed JSON the error reads "FILE:LINE:COLUMN: message".
-  static std::shared_ptr<PreparedSceneFile> Parse(const std::string& text, const std::string& file,
-                                                  std::string& error);
+  static std::shared_ptr<PreparedSceneFile> Parse(const std::string& text, const std::string& file, std::string& error);
   static std::shared_ptr<PreparedSceneFile> Read(const std::string& path, std::string& error);
   /// Builds the objects into `scene`; activation must be suspended by the caller.
   static bool Instantiate(const PreparedSceneFile& prepared, World& world, Scene& scene, AssetLibrary* assets,

@@ -72,8 +72,8 @@ TEST_F(Fixture, SceneObjectsAwakeBeforeAnyStartAndStartBeforeFixedUpdate) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable"}));
   calls.clear();
   rt.world().Frame(0.02);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "c:Start", "a:FixedUpdate", "c:FixedUpdate", "a:Update",
-                                             "c:Update"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a:Start", "c:Start", "a:FixedUpdate", "c:FixedUpdate", "a:Update", "c:Update"}));
   calls.clear();
   rt.world().FindObject("B")->SetActive(true);
   EXPECT_EQ(calls, (std::vector<std::string>{"b:Awake", "b:OnEnable"}));

@@ -20,9 +20,8 @@ struct StoreDir : ::testing::Test {
   fs::path dir;
   std::string path;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("burrow-prefs-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("burrow-prefs-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     path = (dir / "prefs.sqlite3").string();
