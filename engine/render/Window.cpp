@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
@@ -36,6 +37,7 @@ struct Window::Impl {
   std::vector<unsigned char> lastFrame;
   glm::ivec2 lastSize{0};
   std::uint64_t lastPresent = 0;
+  std::string pendingShot;  // F12: written once the next frame is drawn
 
   Impl(World& w, InputState& i, UiSystem& u) : world(w), input(i), ui(u) {}
 
@@ -207,9 +209,9 @@ void Window::PollInput() {
             char stamp[32];
             std::time_t now = std::time(nullptr);
             std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-            m.Screenshot((std::filesystem::path(m.options.dataDir.empty() ? "." : m.options.dataDir) /
-                          (std::string("screenshot-") + stamp + ".png"))
-                             .string());
+            m.pendingShot = (std::filesystem::path(m.options.dataDir.empty() ? "." : m.options.dataDir) /
+                             (std::string("screenshot-") + stamp + ".png"))
+                                .string();
             continue;
           }
         }
@@ -245,13 +247,14 @@ void Window::Render() {
   ++m.frames;
   long long shotAt = m.options.screenshotFrame > 0 ? m.options.screenshotFrame : 1;
   bool shot = !m.options.screenshotPath.empty() && m.frames == shotAt;
-  // Keep the frame for tests and F12; reading back costs, so only when asked.
-  if (shot || m.options.keepFrames || m.frames == 1) {
+  // Keep the frame for tests and screenshots; reading back costs, so only when asked.
+  if (shot || !m.pendingShot.empty() || m.options.keepFrames || m.frames == 1) {
     m.lastFrame = m.renderer->ReadPixels(size);
     m.lastSize = size;
   }
   SDL_GL_SwapWindow(m.window);
   if (shot) m.Screenshot(m.options.screenshotPath);
+  if (!m.pendingShot.empty()) m.Screenshot(std::exchange(m.pendingShot, {}));
 
   std::uint64_t now = SDL_GetPerformanceCounter();
   double freq = double(SDL_GetPerformanceFrequency());

@@ -2,8 +2,11 @@
 // there is no screen); skipped where no display can be had.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/app/Runtime.h"
 #include "engine/input/InputState.h"
@@ -274,4 +277,41 @@ TEST_F(RenderFixture, ResizingTheWindowKeepsTheUiAnchored) {
     Rgb beyond = At(s.x - side - 4, 3);
     EXPECT_EQ(beyond.r, 0) << s.x << "x" << s.y;
   }
+}
+
+TEST_F(RenderFixture, F12WritesTheFrameOnScreenNotTheFirstOne) {
+  auto dir = std::filesystem::temp_directory_path() / ("burrow-f12-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);  // without a data folder the shot lands here
+  // A window as the game opens it: frames are not kept for reading back.
+  rt.world().RemoveSystem(window.get());
+  window.reset();
+  window = std::make_unique<Window>(rt.world(), rt.input(), rt.ui());
+  WindowOptions wo;
+  wo.width = 64;
+  wo.height = 64;
+  wo.vsync = false;
+  std::string error;
+  ASSERT_TRUE(window->Open(wo, error)) << error;
+  rt.world().AddSystem(window.get());
+  auto& cam = CameraAt({0, 0, -5});
+  Frames(2);
+  cam.GetComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F12;
+  SDL_PushEvent(&e);
+  Frames(2);
+  std::filesystem::current_path(home);
+  std::vector<std::filesystem::path> shots;
+  for (auto& f : std::filesystem::directory_iterator(dir)) shots.push_back(f.path());
+  ASSERT_EQ(shots.size(), 1u);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shots[0].c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(int(px[0]), 255);
+  EXPECT_EQ(int(px[2]), 0);
+  stbi_image_free(px);
+  std::filesystem::remove_all(dir);
 }
