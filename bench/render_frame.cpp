@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace eng;
 
@@ -65,6 +66,7 @@ void BuildScene(Runtime& rt) {
 }
 
 std::unique_ptr<Window> OpenWindow(Runtime& rt, benchmark::State& state) {
+  rt.ui().PrefetchFont();  // as the runtime does before it opens its window
   auto win = std::make_unique<Window>(rt.world(), rt.input(), rt.ui());
   WindowOptions wo;
   wo.vsync = false;

@@ -199,6 +199,7 @@ int Runtime::Start(std::string& error) {
   }
 
   if (!mOptions.headless) {
+    mUi->PrefetchFont();
     mWindow = std::make_unique<Window>(*mWorld, *mInput, *mUi);
     WindowOptions wo;
     wo.width = mSettings.windowWidth;

@@ -8,11 +8,24 @@
 
 namespace eng {
 
+void UiPainter::PrefetchFont() {
+  if (mFontTried || mFontLoad.valid()) return;
+  mFontLoad = std::async(std::launch::async, [this] {
+    std::string error;
+    mFont.Load(FontAtlas::kDefaultPath, error);
+    return error;
+  });
+}
+
 FontAtlas& UiPainter::font() {
   if (!mFontTried) {
     mFontTried = true;
     std::string error;
-    if (!mFont.Load(FontAtlas::kDefaultPath, error)) Log::Error("UI: " + error + "; text is not drawn");
+    if (mFontLoad.valid())
+      error = mFontLoad.get();
+    else
+      mFont.Load(FontAtlas::kDefaultPath, error);
+    if (!error.empty()) Log::Error("UI: " + error + "; text is not drawn");
   }
   return mFont;
 }

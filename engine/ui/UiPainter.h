@@ -3,6 +3,7 @@
 // (a button's image also takes its normal, pressed or disabled colour), text
 // as glyph quads from the font atlas, word-wrapped inside its rect.
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class UiPainter {
   /// Lines of `text` at `size` that fit `width` (words kept whole where they fit).
   std::vector<std::u32string> Wrap(const std::u32string& text, float size, float width) const;
   FontAtlas& font();
+  /// Starts baking the font on another thread, so a window's first frame
+  /// does not wait for it; font() joins it.
+  void PrefetchFont();
 
  private:
   void Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0, glm::vec2 uv1,
@@ -28,6 +32,7 @@ class UiPainter {
 
   FontAtlas mFont;
   bool mFontTried = false;
+  std::future<std::string> mFontLoad;  // the bake's error, empty on success
 };
 
 }  // namespace eng

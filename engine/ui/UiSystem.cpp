@@ -351,4 +351,6 @@ bool UiSystem::ClickAt(const std::string& path, std::string& error) {
 
 void UiSystem::BuildDrawList(UiDrawList& list) { mPainter->Build(*this, list); }
 
+void UiSystem::PrefetchFont() { mPainter->PrefetchFont(); }
+
 }  // namespace eng

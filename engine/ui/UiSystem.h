@@ -82,6 +82,8 @@ class UiSystem : public EngineSystem {
   void ForEachElement(const std::function<void(GameObject&, const Canvas&)>& fn) const;
   /// Fills `list` with this frame's UI in window pixels.
   void BuildDrawList(UiDrawList& list);
+  /// Bakes the font off the main thread while the window opens.
+  void PrefetchFont();
   /// Adds the fingers' motion since the last call to their touchpad axes for
   /// this frame; the window calls it after pumping events, so the look has no
   /// frame of delay. The mouse over a touchpad is left to the input layer's
