@@ -46,6 +46,7 @@ struct Window::Impl {
     if (window) SDL_GL_GetDrawableSize(window, &w, &h);
     return {w, h};
   }
+  glm::ivec2 windowedSize{0, 0};  // the size to come back to from fullscreen
   void SyncSize() {
     glm::ivec2 d = Drawable();
     int ww = 0, wh = 0;
@@ -201,7 +202,10 @@ void Window::PollInput() {
           }
           if (e.key.keysym.sym == SDLK_F11) {
             bool full = SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (!full) SDL_GetWindowSize(m.window, &m.windowedSize.x, &m.windowedSize.y);
             SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // Without a window manager nobody restores the old size: ask for it.
+            if (full && m.windowedSize.x > 0) SDL_SetWindowSize(m.window, m.windowedSize.x, m.windowedSize.y);
             m.SyncSize();
             continue;
           }
