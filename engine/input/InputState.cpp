@@ -130,7 +130,11 @@ void InputState::ApplyKey(const std::string& keyName, const std::string& scanNam
     // Letters follow the key's label; if the label is unbound, its position (WASD on any layout).
     if (targets->empty()) targets = &mBindings.For(scanName);
     if (targets->empty()) return;
-    mKeysDown[key] = *targets;
+    std::vector<KeyBindings::Target> live = *targets;
+    if (mKeyButtonFilter)
+      std::erase_if(live, [&](const KeyBindings::Target& t) { return t.direction == 0 && !mKeyButtonFilter(t.name); });
+    // Held even when it drives nothing now, so its repeats and release stay silent.
+    mKeysDown[key] = std::move(live);
   }
   auto it = mKeysDown.find(key);
   if (it == mKeysDown.end()) return;

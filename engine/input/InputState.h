@@ -75,6 +75,13 @@ class InputState : public EngineSystem {
   /// bindings (clicking "Pick" never also fires). Its release then releases nothing.
   /// Empty: every press reaches the bindings.
   void SetUiPressFilter(std::function<bool(const glm::vec2&)> takenByUi) { mUiPressFilter = std::move(takenByUi); }
+  /// Asked at each key or mouse-button press for every button it is bound to; when it
+  /// answers false the press skips that button (the scene hides the on-screen button
+  /// that stands for it, so Enter cannot leave the house from outside the hatch zone).
+  /// Empty: every bound button is pressed.
+  void SetKeyButtonFilter(std::function<bool(const std::string&)> available) {
+    mKeyButtonFilter = std::move(available);
+  }
 
   // --- scripts ---
   /// Holds a kit axis, a joystick (by its control name) or a virtual axis at
@@ -154,6 +161,7 @@ class InputState : public EngineSystem {
   bool mInvertLook = false;
   bool mMouseLookBlocked = false;
   std::function<bool(const glm::vec2&)> mUiPressFilter;
+  std::function<bool(const std::string&)> mKeyButtonFilter;
   std::map<std::string, Button> mButtons;
   std::map<std::string, KeyAxis> mKeyAxes;
   std::map<std::string, float> mPlatformAxes;

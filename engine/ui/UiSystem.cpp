@@ -67,8 +67,22 @@ const Canvas* RootCanvas(const GameObject& o) {
 UiSystem::UiSystem(World& world, InputState& input)
     : mWorld(world), mInput(input), mPainter(std::make_unique<UiPainter>()) {
   mInput.SetUiPressFilter([this](const glm::vec2& mouse) { return TakesMousePress(mouse * mPointerScale); });
+  mInput.SetKeyButtonFilter([this](const std::string& name) { return VirtualButtonAvailable(name); });
 }
-UiSystem::~UiSystem() { mInput.SetUiPressFilter(nullptr); }
+UiSystem::~UiSystem() {
+  mInput.SetUiPressFilter(nullptr);
+  mInput.SetKeyButtonFilter(nullptr);
+}
+
+bool UiSystem::VirtualButtonAvailable(const std::string& name) const {
+  bool hidden = false;
+  for (const Button* b : mWorld.FindObjectsOfType<Button>(true)) {
+    if (b->virtualButton != name) continue;
+    if (b->gameObject().activeInHierarchy()) return true;
+    hidden = true;
+  }
+  return !hidden;
+}
 
 void UiSystem::SetScreenSize(int width, int height) { mScreen = {std::max(width, 1), std::max(height, 1)}; }
 

@@ -68,6 +68,10 @@ class UiSystem : public EngineSystem {
   /// at its centre. False with a message when it is hidden, covered or absent.
   bool ClickAt(const std::string& path, std::string& error);
 
+  /// Whether the virtual button `name` may be pressed from a key: true unless the
+  /// loaded scenes hold on-screen buttons for it and every one of them is hidden.
+  bool VirtualButtonAvailable(const std::string& name) const;
+
   /// The topmost element under a point in window pixels.
   UiHit HitTest(const glm::vec2& pixel) const;
   /// Whether a mouse press there belongs to the UI: it lands on something that

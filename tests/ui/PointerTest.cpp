@@ -297,3 +297,54 @@ TEST_F(ControlsFixture, MousePressOnTheUiRaisesNoMouseBinding) {
   rt.world().Frame(1.0 / 60);
   EXPECT_FALSE(rt.input().GetButton("fireBtn"));
 }
+
+TEST_F(UiFixture, KeyPressesOnlyTheButtonsTheSceneShows) {
+  rt.input().ApplySettings(Settings::Defaults());  // Return enters, F puts, Space jumps
+  auto& enter = MakeButton("Enter", {0, 0}, nullptr);
+  enter.virtualButton = "EnterShelter";
+  auto& put = MakeButton("Put", {200, 0}, nullptr);
+  put.virtualButton = "Put";
+  auto& putToo = MakeButton("PutToo", {400, 0}, nullptr);
+  putToo.virtualButton = "Put";
+  enter.gameObject().SetActive(false);  // outside the hatch zone
+  putToo.gameObject().SetActive(false);
+
+  auto key = [&](SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    rt.input().HandleEvent(e);
+  };
+  struct Case {
+    const char* what;
+    SDL_Keycode sym;
+    const char* button;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"every button for it hidden", SDLK_RETURN, "EnterShelter", false},
+      {"one of two shown", SDLK_f, "Put", true},
+      {"no on-screen button at all", SDLK_SPACE, "Jump", true},
+  };
+  for (const auto& c : cases) {
+    key(c.sym, true);
+    rt.world().Frame(1.0 / 60);
+    EXPECT_EQ(rt.input().GetButton(c.button), c.pressed) << c.what;
+    key(c.sym, false);
+    rt.world().Frame(1.0 / 60);
+    EXPECT_FALSE(rt.input().GetButton(c.button)) << c.what;
+  }
+
+  // Shown while the key is already held: the held press stays silent until pressed again.
+  key(SDLK_RETURN, true);
+  rt.world().Frame(1.0 / 60);
+  enter.gameObject().SetActive(true);
+  key(SDLK_RETURN, true);  // the key's repeat
+  rt.world().Frame(1.0 / 60);
+  EXPECT_FALSE(rt.input().GetButton("EnterShelter"));
+  key(SDLK_RETURN, false);
+  key(SDLK_RETURN, true);
+  rt.world().Frame(1.0 / 60);
+  EXPECT_TRUE(rt.input().GetButton("EnterShelter"));
+}
