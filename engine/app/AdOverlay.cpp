@@ -79,7 +79,7 @@ AdOverlay::~AdOverlay() {
 void AdOverlay::Sync() {
   if (!mRoot) Build();
   if (!mPicturesTried && !mAssets.Root().empty()) LoadPictures();
-  AdsRecord r = mAds.Record();
+  AdsRecord r = mAds.Status();
   Show(mBanner, r.bannerVisible);
   Show(mBannerTag, r.bannerTest);
   Show(mInterstitial, r.interstitialShowing);

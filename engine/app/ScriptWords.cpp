@@ -487,7 +487,7 @@ bool ExprEvent(ScriptRunner& r, const Args& a, Value& out, std::string& error) {
 
 template <class T, T AdsRecord::*Member>
 bool ExprAds(ScriptRunner& r, const Args&, Value& out, std::string&) {
-  T v = r.runtime().ads().Record().*Member;
+  T v = r.runtime().ads().Status().*Member;
   if constexpr (std::is_same_v<T, bool>)
     out = v;
   else

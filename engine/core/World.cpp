@@ -16,9 +16,6 @@ std::string SceneKey::Describe() const {
 World::World() : mKept(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 World::~World() {
-  if (sCurrent == this) {
-    // Keep facades working while objects tear down.
-  }
   if (mActive) UnloadScene(*mActive);
   UnloadScene(*mKept);
   mActive.reset();
@@ -465,9 +462,7 @@ void World::ApplyLoad(const SceneEntry& entry, std::shared_ptr<const PreparedSce
 
 void World::UnloadScene(Scene& scene) {
   auto& objs = scene.Objects();
-  // Objects marked to survive move to the kept scene first.
-  for (std::size_t i = 0; i < objs.size(); ++i)
-    if (objs[i] && objs[i]->IsAlive() && !objs[i]->transform().parent()) DestroyNow(*objs[i]);
+  // Parents come before children, and a parent takes its children with it.
   for (std::size_t i = 0; i < objs.size(); ++i)
     if (objs[i] && objs[i]->IsAlive()) DestroyNow(*objs[i]);
   objs.clear();

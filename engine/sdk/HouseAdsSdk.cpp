@@ -50,7 +50,8 @@ struct HouseAdsSdk::Impl {
   std::uint64_t timerOrder = 0;
   std::vector<Timer> timers;
   std::function<void(const AdInitStatus&)> onInit;
-  AdsRecord record;
+  AdsRecord record;                // counters and flags; its call log lives in `calls`
+  std::vector<std::string> calls;  // kept apart so a per-frame Status() copies no log
   std::shared_ptr<AdState> banner, interstitial, shown;
   SdkWorker worker;  // last member: stops before the state above goes
 
@@ -58,7 +59,7 @@ struct HouseAdsSdk::Impl {
 
   bool Auto() const { return options.mode == "auto"; }
 
-  void Call(std::string text) { record.calls.push_back(std::move(text)); }
+  void Call(std::string text) { calls.push_back(std::move(text)); }
 
   void After(double seconds, std::function<void()> fire) {  // mutex held
     timers.push_back({now + seconds, timerOrder++, std::move(fire)});
@@ -310,18 +311,32 @@ void HouseAdsSdk::CloseInterstitial() {
   });
 }
 
-AdsRecord HouseAdsSdk::Record() const {
-  std::lock_guard lock(mImpl->mutex);
-  AdsRecord r = mImpl->record;
-  auto& b = mImpl->banner;
-  auto& i = mImpl->interstitial;
+namespace {
+// The counters with what is on screen now; the caller holds the SDK's lock.
+AdsRecord Snapshot(const HouseAdsSdk::Impl& m) {
+  AdsRecord r = m.record;
+  auto& b = m.banner;
+  auto& i = m.interstitial;
   r.bannerExists = b && !b->destroyed;
   r.bannerVisible = r.bannerExists && b->visible;
   r.interstitialExists = i && !i->destroyed;
   r.interstitialLoaded = r.interstitialExists && i->loaded;
-  r.interstitialShowing = mImpl->shown != nullptr;
+  r.interstitialShowing = m.shown != nullptr;
   r.bannerTest = r.bannerExists && b->test;
-  r.interstitialTest = r.interstitialShowing && mImpl->shown->test;
+  r.interstitialTest = r.interstitialShowing && m.shown->test;
+  return r;
+}
+}  // namespace
+
+AdsRecord HouseAdsSdk::Status() const {
+  std::lock_guard lock(mImpl->mutex);
+  return Snapshot(*mImpl);
+}
+
+AdsRecord HouseAdsSdk::Record() const {
+  std::lock_guard lock(mImpl->mutex);
+  AdsRecord r = Snapshot(*mImpl);
+  r.calls = mImpl->calls;
   return r;
 }
 

@@ -53,7 +53,10 @@ class HouseAdsSdk : public AdsSdk {
   /// Closes the interstitial on screen (its close button): sends closed from the
   /// SDK's thread and returns once it has been delivered. Nothing on screen: no-op.
   void CloseInterstitial();
+  /// Everything the SDK was asked, its call log included.
   AdsRecord Record() const;
+  /// The counters and what is on screen, without the call log (cheap each frame).
+  AdsRecord Status() const;
   /// Advances the SDK's own timers (auto mode, game time), called each frame;
   /// returns once the notifications that fell due have been delivered.
   void Tick(double gameTime);

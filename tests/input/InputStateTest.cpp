@@ -71,13 +71,7 @@ std::vector<int> FramesWhere(const std::vector<bool>& v) {
 }
 
 struct InputFixture : ::testing::Test {
-  static RuntimeOptions Options() {
-    RuntimeOptions o;
-    o.memoryStore = true;
-    o.logEcho = false;
-    o.analytics = "memory";
-    return o;
-  }
+  static RuntimeOptions Options() { return RuntimeOptions::ForTests(); }
   Runtime rt{Options()};
   InputState& in = rt.input();
   Probe* probe = nullptr;

@@ -15,13 +15,7 @@
 
 namespace uitest {
 
-inline eng::RuntimeOptions Options() {
-  eng::RuntimeOptions o;
-  o.memoryStore = true;
-  o.logEcho = false;
-  o.analytics = "memory";
-  return o;
-}
+inline eng::RuntimeOptions Options() { return eng::RuntimeOptions::ForTests(); }
 
 struct UiFixture : ::testing::Test {
   eng::Runtime rt{Options()};
