@@ -105,6 +105,7 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   mWorld->AddSystem(mUi.get());
   if (mAdOverlay) mWorld->AddSystem(mAdOverlay.get());
 
+  ApplySettings();
   Culture::SetCurrent(mOptions.culture.empty() ? Culture::FromEnvironment() : Culture::FromName(mOptions.culture));
   InstallFacades();
 }
@@ -163,8 +164,7 @@ int Runtime::Start(std::string& error) {
   std::string warning;
   mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), warning);
   if (!warning.empty()) Log::Warning(warning);
-  mAudio->SetVolumes(mSettings.masterVolume, mSettings.musicVolume, mSettings.effectsVolume);
-  mInput->ApplySettings(mSettings);
+  ApplySettings();
 
   if (mOptions.memoryStore) {
     mPrefs->OpenInMemory();
@@ -268,6 +268,12 @@ void Runtime::Frame() {
 
 void Runtime::RunUntilQuit() {
   while (mWindow && mWindow->IsOpen() && !mWindow->QuitRequested() && !mHost->QuitRequested()) Frame();
+}
+
+void Runtime::ApplySettings() {
+  mAudio->SetVolumes(mSettings.masterVolume, mSettings.musicVolume, mSettings.effectsVolume);
+  mInput->ApplySettings(mSettings);
+  mUi->SetSettings(&mSettings);
 }
 
 bool Runtime::SaveSettings(std::string& error) {

@@ -103,6 +103,8 @@ class Runtime {
 
  private:
   void InstallFacades();
+  /// Hands the player's settings to audio, input and the UI.
+  void ApplySettings();
 
   static inline Runtime* sCurrent = nullptr;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Runtime.h"
+#include "engine/app/Settings.h"
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -36,7 +36,6 @@ const char* MouseButtonName(Uint8 button) {
 InputState::InputState() = default;
 
 void InputState::ApplySettings(const Settings& settings) {
-  mSettingsApplied = true;
   std::vector<std::string> warnings;
   mBindings.Load(settings.bindings, warnings);
   for (const auto& w : warnings) Log::Warning("settings: " + w);
@@ -283,9 +282,6 @@ void InputState::RemoveJoystick(Joystick* stick) {
 // --- the frame --------------------------------------------------------------
 
 void InputState::PollInput() {
-  if (!mSettingsApplied)
-    if (Runtime* rt = Runtime::Current(); rt && &rt->input() == this) ApplySettings(rt->settings());
-
   const double now = Time::S().time;
   const std::int64_t frame = Time::S().frameCount;
   for (auto& [name, b] : mButtons) {

@@ -155,7 +155,6 @@ class InputState : public EngineSystem {
   const Hold* HoldOn(const std::string& name) const;
 
   KeyBindings mBindings;
-  bool mSettingsApplied = false;
   std::map<std::string, std::vector<KeyBindings::Target>> mKeysDown;  // key -> what it drove when pressed
   float mLookSensitivity = 1.f;
   bool mInvertLook = false;

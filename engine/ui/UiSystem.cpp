@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Runtime.h"
+#include "engine/app/Settings.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -144,8 +144,7 @@ bool UiSystem::TouchScreen() const { return mTouchSeen || SDL_GetNumTouchDevices
 
 bool UiSystem::OnScreenControlsWanted() const {
   if (TouchScreen()) return true;
-  Runtime* rt = Runtime::Current();
-  return !(rt && &rt->ui() == this) || rt->settings().showTouchControls;
+  return !mSettings || mSettings->showTouchControls;
 }
 
 void UiSystem::ReleaseUnder(const GameObject& root) {

@@ -27,6 +27,7 @@ union SDL_Event;
 namespace eng {
 
 class InputState;
+struct Settings;
 class Button;
 class Canvas;
 class UiPainter;
@@ -88,6 +89,8 @@ class UiSystem : public EngineSystem {
   void BuildDrawList(UiDrawList& list);
   /// Bakes the font off the main thread while the window opens.
   void PrefetchFont();
+  /// The player's settings, read live (whether the on-screen controls show).
+  void SetSettings(const Settings* settings) { mSettings = settings; }
   /// Adds the fingers' motion since the last call to their touchpad axes for
   /// this frame; the window calls it after pumping events, so the look has no
   /// frame of delay. The mouse over a touchpad is left to the input layer's
@@ -120,6 +123,7 @@ class UiSystem : public EngineSystem {
   glm::vec2 mPointerScale{1.f, 1.f};
   std::map<long long, Pointer> mPointers;
   bool mTouchSeen = false;
+  const Settings* mSettings = nullptr;  // the player's live settings; none: controls shown
   std::unique_ptr<UiPainter> mPainter;
   static inline UiSystem* sCurrent = nullptr;
 };
