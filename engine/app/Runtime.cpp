@@ -277,6 +277,7 @@ void Runtime::ApplySettings() {
 }
 
 bool Runtime::SaveSettings(std::string& error) {
+  ApplySettings();  // a choice in the settings panel counts from now, not from the next start
   return mSettings.Save((fs::path(mConfigDir) / "settings.json").string(), error);
 }
 

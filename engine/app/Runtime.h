@@ -93,6 +93,7 @@ class Runtime {
   AnalyticsHub& analytics() { return *mAnalytics; }
   HouseAdsSdk& ads() { return *mAds; }
   Settings& settings() { return mSettings; }
+  /// Applies the settings to the running game, then writes them.
   bool SaveSettings(std::string& error);
   const std::string& dataDir() const { return mDataDir; }
   const std::string& contentDir() const { return mContentDir; }

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/app/Settings.h"
-#include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Joystick.h"

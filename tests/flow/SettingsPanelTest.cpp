@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/app/Runtime.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Text.h"
@@ -105,6 +107,25 @@ TEST(SettingsPanel, AnUnwritableSettingsFileIsLoggedAndTheChoiceStillHolds) {
   Panel(*rt).SetVolume(0.3f);
   EXPECT_FLOAT_EQ(rt->settings().masterVolume, 0.3f);
   EXPECT_EQ(rt->log().Count("SettingsPanel: "), 1);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsPanel, LookAndVolumeChoicesCountAtOnce) {
+  auto dir = FreshDir("live");
+  auto rt = StartIn(dir);
+  auto look = [&] {
+    rt->world().Frame(1.0 / 60);  // the last frame's look is spent
+    rt->input().AddLookDelta({10.f, -10.f});
+    return rt->input().GetKitAxis("Touchpad");
+  };
+  glm::vec2 before = look();
+  Panel(*rt).SetLookSensitivity(2.f * rt->settings().lookSensitivity);
+  Panel(*rt).ToggleInvertLook();
+  glm::vec2 after = look();
+  EXPECT_FLOAT_EQ(after.x, 2.f * before.x);
+  EXPECT_FLOAT_EQ(after.y, -2.f * before.y);
+  Panel(*rt).SetVolume(0.3f);
+  EXPECT_FLOAT_EQ(rt->audio().masterVolume(), 0.3f);
   fs::remove_all(dir);
 }
 
