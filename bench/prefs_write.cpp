@@ -22,7 +22,8 @@ void BM_StoreWrite(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
-      store.SetInt(i % 2 ? "Food" : "Water", ++i);
+      ++i;
+      store.SetInt(i % 2 ? "Food" : "Water", i);
       micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
   }

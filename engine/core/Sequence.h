@@ -67,6 +67,7 @@ class Sequence {
 
 /// co_await WaitForSeconds(s): resume once s seconds of game time have passed.
 struct WaitForSeconds {
+  explicit WaitForSeconds(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept;

@@ -71,7 +71,7 @@ TEST(AnalyticsHubTest, EveryEventIsKeptInMemoryWhateverTheSink) {
 TEST(AnalyticsHubTest, TextThatIsNotUtf8StillMakesAValidLine) {
   AnalyticsHub hub;
   auto line = hub.EventLine("bad\xff", {{"p", "\xc3"}}, 0.0);
-  EXPECT_NO_THROW((void)nlohmann::json::parse(line));
+  EXPECT_TRUE(nlohmann::json::accept(line)) << line;
 }
 
 }  // namespace

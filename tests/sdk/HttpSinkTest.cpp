@@ -98,8 +98,16 @@ TEST_F(HttpSinkTest, ServerErrorsAreRetriedAndClientErrorsDropTheBatch) {
     std::filesystem::remove(dir / "analytics-queue.sqlite3");
     LocalCollector collector;
     collector.Answer(c.status, 2);
+    // Queued before the sink starts, so the ten lines leave as one batch
+    // however the upload thread is scheduled.
+    {
+      EventQueue q;
+      std::string err;
+      std::size_t dropped = 0;
+      ASSERT_TRUE(q.Open((dir / "analytics-queue.sqlite3").string(), err)) << err;
+      ASSERT_TRUE(q.Push(Lines(10), dropped));
+    }
     auto sink = Sink(collector.Url(), 10);
-    for (auto& l : Lines(10)) sink->Send(l);
     // Wait for the outcome itself: a batch in flight no longer counts as queued.
     ASSERT_TRUE(Eventually([&] {
       auto now = sink->GetStats();
