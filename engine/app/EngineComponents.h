@@ -1,13 +1,8 @@
 #pragma once
 // Registers the engine's own components (colliders, camera, UI widgets,
-// audio source, ...) with the scene registry, once per process.
+// audio source, ...) with the scene registry, once per process; each module
+// registers its own.
 
 namespace eng {
-void RegisterCoreComponents();
-void RegisterPhysicsComponents();
-void RegisterInputComponents();
-void RegisterAudioComponents();
-void RegisterUiComponents();
-void RegisterRenderComponents();
 void RegisterEngineComponents();
 }  // namespace eng

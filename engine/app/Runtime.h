@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,5 @@
-#include "engine/app/EngineComponents.h"
+#include "engine/audio/AudioComponents.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Registry.h"
 

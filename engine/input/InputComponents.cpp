@@ -1,4 +1,5 @@
-#include "engine/app/EngineComponents.h"
+#include "engine/input/InputComponents.h"
+
 #include "engine/input/Joystick.h"
 #include "engine/scene/Registry.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Joystick.h"

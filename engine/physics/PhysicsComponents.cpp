@@ -1,4 +1,5 @@
-#include "engine/app/EngineComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,4 +1,5 @@
-#include "engine/app/EngineComponents.h"
+#include "engine/render/RenderComponents.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

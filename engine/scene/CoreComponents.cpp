@@ -1,4 +1,5 @@
-#include "engine/app/EngineComponents.h"
+#include "engine/scene/CoreComponents.h"
+
 #include "engine/core/Transform.h"
 #include "engine/scene/Registry.h"
 

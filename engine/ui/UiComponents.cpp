@@ -1,4 +1,5 @@
-#include "engine/app/EngineComponents.h"
+#include "engine/ui/UiComponents.h"
+
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

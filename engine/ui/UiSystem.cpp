@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

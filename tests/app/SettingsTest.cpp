@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/Runtime.h"
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Joystick.h"

@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/OnScreenControls.h"

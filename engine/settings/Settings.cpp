@@ -1,4 +1,4 @@
-#include "engine/app/Settings.h"
+#include "engine/settings/Settings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,0 +1,6 @@
+#pragma once
+// Registers this module's components with the scene registry.
+
+namespace eng {
+void RegisterUiComponents();
+}  // namespace eng
