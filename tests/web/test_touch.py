@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""A whole run by touch on a phone held sideways: Play, close the ad, walk with the joystick
+while looking with a second finger, pick a tin of food, walk into the hatch zone, put, enter
+the shelter (closing its ad), and hand a crew member a ration. Every step waits on the game's
+own state (read through the page's burrowQuery); screenshots along the way go to the output."""
+
+import math
+import os
+import unittest
+
+import cdp
+import harness
+
+PHONE_SIDEWAYS = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True}
+FOOD4 = (7.5, -3.2)   # a tin on the shelf right of the start, at eye height
+HATCH = (5.25, -4.8)  # the middle of the hatch zone
+JOY, PAD = 0, 1       # finger ids: left thumb on the joystick, right thumb on the touchpad
+
+
+def wrap(angle):
+    return (angle + 180) % 360 - 180
+
+
+class TouchRunTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.require_page()
+        cls.dir = harness.out_dir("touch")
+        cls.server = harness.serve_game()
+        cls.browser = cdp.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.stop()
+
+    # --- reading the game ---------------------------------------------------------------------
+
+    def q(self, expr):
+        return harness.query(self.page, expr)
+
+    def wait(self, expr, want, timeout=60):
+        return harness.wait_query(self.page, expr, want, timeout)
+
+    def frames(self, n=2):
+        """Lets the game run n frames (input sent so far has been seen)."""
+        f = int(self.q("frame"))
+        self.wait("frame", lambda v: int(v) >= f + n)
+
+    def where(self):
+        x, _, z = harness.vector(self.q("PlayerController.transform.position"))
+        return x, z, harness.number(self.q("PlayerController.transform.eulerAngles.y"))
+
+    def shot(self, name):
+        self.page.screenshot(os.path.join(self.dir, name + ".png"))
+
+    def tap(self, path):
+        x, y = harness.rect_centre(self.page, path)
+        self.page.fingers([(x, y, JOY)])
+        self.frames()
+        self.page.fingers([])
+        self.frames()
+
+    def close_ad(self):
+        self.tap("AdOverlay/Interstitial/Close")
+        self.page.wait_for("window.burrowRect('AdOverlay/Interstitial') === null", 30, "the ad closed")
+
+    # --- moving by touch ----------------------------------------------------------------------
+
+    def centres(self):
+        jx, jy = harness.rect_centre(self.page, "Canvas/TouchControls/Joystick")
+        pad = self.page.eval("window.burrowRect('Canvas/TouchControls/Touchpad')")
+        return (jx, jy), (pad["x"] + pad["w"] * 0.6, pad["y"] + pad["h"] / 2), pad
+
+    def drag_look(self, dx, also=()):
+        """Drags the look finger dx CSS px sideways in small moves, one a frame; `also` keeps other fingers down."""
+        _, (px, py), _ = self.centres()
+        px -= dx / 2
+        self.page.fingers(list(also) + [(px, py, PAD)])
+        self.frames(1)
+        steps = max(1, int(abs(dx) / 8))
+        for i in range(1, steps + 1):
+            self.page.fingers(list(also) + [(px + dx * i / steps, py, PAD)])
+            self.frames(1)
+        self.page.fingers(list(also))
+        self.frames(1)
+
+    def turn_to(self, target, gain):
+        for _ in range(12):
+            x, z, yaw = self.where()
+            error = wrap(math.degrees(math.atan2(target[0] - x, target[1] - z)) - yaw)
+            if abs(error) < 1.5:
+                return
+            self.drag_look(max(-200, min(200, error / gain)))
+        self.fail("could not face %s: at %s" % (target, self.where()))
+
+    def step_towards(self, target, until, gain, metres=0.4):
+        """Walks by joystick towards target in short pushes until `until()` holds."""
+        (jx, jy), _, _ = self.centres()
+        for _ in range(40):
+            if until():
+                return
+            self.turn_to(target, gain)
+            x0, z0, _ = self.where()
+            self.page.fingers([(jx, jy, JOY)])
+            self.page.fingers([(jx, jy - 45, JOY)])
+            self.page.wait_for("(p => Math.hypot(p[0] - %f, p[2] - %f) >= %f || %s)(%s)" % (
+                x0, z0, metres, "false", "window.burrowQuery('PlayerController.transform.position')"
+                ".replace(/[()]/g, '').split(',').map(Number)"), 30, "a step forward")
+            self.page.fingers([])
+            self.frames(3)
+        self.fail("did not get there: at %s" % (self.where(),))
+
+    # --- the run ------------------------------------------------------------------------------
+
+    def test_a_run_by_touch(self):
+        self.page = self.browser.new_page(PHONE_SIDEWAYS, context=self.browser.new_context())
+        self.page.goto(harness.page_url(self.server, fresh=True, seed=1))
+        self.page.wait_for("window.burrowReady", 120, "the menu's first frame")
+        self.wait("scene.index", "0")
+        self.shot("1-menu")
+
+        shows = int(self.q("ads.interstitial.shows"))
+        self.tap("Canvas/Menu/Main/Play")
+        self.wait("ads.interstitial.shows", lambda v: int(v) > shows)
+        self.shot("2-ad")
+        self.close_ad()
+        self.wait("scene.index", "1")
+        self.wait("frame", lambda v: True)
+        self.shot("3-house")
+
+        # Joystick and look at once: the body walks and turns in the same moment.
+        x0, z0, yaw0 = self.where()
+        (jx, jy), (px, py), pad = self.centres()
+        self.page.fingers([(jx, jy, JOY)])
+        self.page.fingers([(jx, jy - 45, JOY)])
+        self.page.fingers([(jx, jy - 45, JOY), (px, py, PAD)])
+        for i in range(1, 6):
+            self.page.fingers([(jx, jy - 45, JOY), (px + 8 * i, py, PAD)])
+            self.frames(1)
+        self.wait("PlayerController.transform.position",
+                  lambda v: math.hypot(harness.vector(v)[0] - x0, harness.vector(v)[2] - z0) > 0.2)
+        x1, z1, yaw1 = self.where()
+        self.shot("4-walk-and-look")
+        self.page.fingers([])
+        self.frames(3)
+        self.assertGreater(abs(wrap(yaw1 - yaw0)), 1, "the second finger did not turn the view while walking")
+        gain = wrap(yaw1 - yaw0) / 40.0  # degrees of turn per CSS px of drag
+
+        # A tin of food from the shelf on the right.
+        self.turn_to(FOOD4, gain)
+        self.step_towards(FOOD4, lambda: math.hypot(FOOD4[0] - self.where()[0], FOOD4[1] - self.where()[1]) < 2.3,
+                          gain, metres=0.3)
+        self.turn_to(FOOD4, gain)
+        self.tap("Canvas/ButtonPick")
+        self.wait('pref "Food"', "1")
+        self.shot("5-picked")
+
+        # Down to the hatch: its zone shows the put and enter buttons.
+        self.step_towards(HATCH, lambda: self.q("ShelterCollider._buttonPutInShelter.active") == "true", gain)
+        self.shot("6-hatch")
+        self.tap("Canvas/ButtonPut")
+        self.wait("GameSceneManager.textItems.text", '"1 / 14"')
+        self.assertEqual(self.q("GameSceneManager._itemsInHands"), "0")
+        shows = int(self.q("ads.interstitial.shows"))
+        self.tap("Canvas/ButtonEnterShelter")
+        self.wait('events "ShowAds" "Bunker"', "1")
+        self.wait("ads.interstitial.shows", lambda v: int(v) > shows)
+        self.close_ad()
+        self.wait("scene.index", "2")
+        self.assertEqual(self.q("QuestObjectsManager._foodLeft"), "1")
+        self.shot("7-shelter")
+
+        # A day on, the first crew member gets the tin.
+        self.tap("Canvas/ButtonNextDay")
+        self.wait("Text@DayStatus.text", '"Day: 2"')
+        hunger = harness.number(self.q("PlayerStatus#0.foodStatus"))
+        self.tap("Canvas/Crew/Member0/AddFood")
+        self.wait("QuestObjectsManager._foodLeft", "0")
+        self.assertGreater(harness.number(self.q("PlayerStatus#0.foodStatus")), hunger)
+        self.shot("8-ration")
+        self.assertEqual([t for lvl, t in self.page.console if lvl == "exception"], [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
