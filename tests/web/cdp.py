@@ -189,6 +189,9 @@ class Page:
     # --- navigation and state -------------------------------------------------------------------
 
     def goto(self, url):
+        """Opens url; the console starts empty (so a wait sees only the new document's lines)."""
+        with self._cond:
+            self.console.clear()
         self.send("Page.navigate", url=url)
 
     def reload(self):

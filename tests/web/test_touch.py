@@ -67,10 +67,25 @@ class TouchRunTest(unittest.TestCase):
 
     # --- moving by touch ----------------------------------------------------------------------
 
+    BUTTONS = ["Canvas/TouchControls/Joystick", "Canvas/TouchControls/ButtonJump", "Canvas/ButtonPick",
+               "Canvas/ButtonPut", "Canvas/ButtonEnterShelter"]
+
     def centres(self):
+        """The joystick's centre, and a place on the touchpad clear of every button for the look finger."""
         jx, jy = harness.rect_centre(self.page, "Canvas/TouchControls/Joystick")
         pad = self.page.eval("window.burrowRect('Canvas/TouchControls/Touchpad')")
-        return (jx, jy), (pad["x"] + pad["w"] * 0.6, pad["y"] + pad["h"] / 2), pad
+        self.assertIsNotNone(pad, "no touchpad on screen")
+        rects = [r for r in (self.page.eval("window.burrowRect(%r)" % b) for b in self.BUTTONS) if r]
+
+        def clear(x, y, margin=30):
+            return all(not (r["x"] - margin <= x <= r["x"] + r["w"] + margin and
+                            r["y"] - margin <= y <= r["y"] + r["h"] + margin) for r in rects)
+        for fy in (0.3, 0.2, 0.4, 0.5, 0.6):
+            for fx in (0.6, 0.5, 0.7, 0.4, 0.8):
+                x, y = pad["x"] + pad["w"] * fx, pad["y"] + pad["h"] * fy
+                if clear(x, y) and clear(x - 60, y) and clear(x + 60, y):
+                    return (jx, jy), (x, y), pad
+        self.fail("no free place on the touchpad %s beside %s" % (pad, rects))
 
     def drag_look(self, dx, also=()):
         """Drags the look finger dx CSS px sideways in small moves, one a frame; `also` keeps other fingers down."""
@@ -91,7 +106,7 @@ class TouchRunTest(unittest.TestCase):
             error = wrap(math.degrees(math.atan2(target[0] - x, target[1] - z)) - yaw)
             if abs(error) < 1.5:
                 return
-            self.drag_look(max(-200, min(200, error / gain)))
+            self.drag_look(max(-120, min(120, error / gain)))
         self.fail("could not face %s: at %s" % (target, self.where()))
 
     def step_towards(self, target, until, gain, metres=0.4):
@@ -104,9 +119,8 @@ class TouchRunTest(unittest.TestCase):
             x0, z0, _ = self.where()
             self.page.fingers([(jx, jy, JOY)])
             self.page.fingers([(jx, jy - 45, JOY)])
-            self.page.wait_for("(p => Math.hypot(p[0] - %f, p[2] - %f) >= %f || %s)(%s)" % (
-                x0, z0, metres, "false", "window.burrowQuery('PlayerController.transform.position')"
-                ".replace(/[()]/g, '').split(',').map(Number)"), 30, "a step forward")
+            self.wait("PlayerController.transform.position",
+                      lambda v: math.hypot(harness.vector(v)[0] - x0, harness.vector(v)[2] - z0) >= metres or until())
             self.page.fingers([])
             self.frames(3)
         self.fail("did not get there: at %s" % (self.where(),))
@@ -126,7 +140,6 @@ class TouchRunTest(unittest.TestCase):
         self.shot("2-ad")
         self.close_ad()
         self.wait("scene.index", "1")
-        self.wait("frame", lambda v: True)
         self.shot("3-house")
 
         # Joystick and look at once: the body walks and turns in the same moment.
