@@ -1,5 +1,9 @@
 #include "engine/scene/Registry.h"
 
+#include <cmath>
+#include <limits>
+#include <sstream>
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -148,16 +152,27 @@ bool LoadNumber(const nlohmann::json& j, double& out, LoadContext& ctx, const ch
   return true;
 }
 
+bool LoadFloat(const nlohmann::json& j, float& out, LoadContext& ctx) {
+  double d;
+  if (!LoadNumber(j, d, ctx, "a number")) return false;
+  // Past a float it would load as infinity and spread through the transforms.
+  if (std::abs(d) > double(std::numeric_limits<float>::max())) {
+    std::ostringstream text;
+    text << "number " << d << " is out of the float range";
+    ctx.Fail(text.str());
+    return false;
+  }
+  out = float(d);
+  return true;
+}
+
 bool LoadVec(const nlohmann::json& j, float* out, int n, LoadContext& ctx) {
   if (!j.is_array() || int(j.size()) != n) {
     ctx.Fail("expected an array of " + std::to_string(n) + " numbers, got " + JsonKind(j));
     return false;
   }
-  for (int i = 0; i < n; ++i) {
-    double d;
-    if (!LoadNumber(j[i], d, ctx, "a number")) return false;
-    out[i] = float(d);
-  }
+  for (int i = 0; i < n; ++i)
+    if (!LoadFloat(j[i], out[i], ctx)) return false;
   return true;
 }
 
@@ -212,7 +227,11 @@ bool FieldTypeFor<glm::quat>::Load(const nlohmann::json& j, void* f, LoadContext
         ctx.Fail("expected a quaternion with numbers x, y, z and w");
         return false;
       }
-    q = glm::normalize(glm::quat(j["w"].get<float>(), j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>()));
+    float w, x, y, z;
+    if (!detail::LoadFloat(j["w"], w, ctx) || !detail::LoadFloat(j["x"], x, ctx) ||
+        !detail::LoadFloat(j["y"], y, ctx) || !detail::LoadFloat(j["z"], z, ctx))
+      return false;
+    q = glm::normalize(glm::quat(w, x, y, z));
     return true;
   }
   glm::vec3 e;

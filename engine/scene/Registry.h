@@ -129,6 +129,8 @@ const FieldType* FieldTypeOf() {
 namespace detail {
 std::string JsonKind(const nlohmann::json& j);
 bool LoadNumber(const nlohmann::json& j, double& out, LoadContext& ctx, const char* want);
+/// A number that fits a float; anything past it is an error, not infinity.
+bool LoadFloat(const nlohmann::json& j, float& out, LoadContext& ctx);
 bool LoadVec(const nlohmann::json& j, float* out, int n, LoadContext& ctx);
 std::string ObjectName(const Object* o);
 Asset* FindAsset(std::type_index type, const std::string& name, LoadContext* ctx, std::string& error);
@@ -167,6 +169,11 @@ struct FieldTypeFor<int> : FieldType {
       ctx.Fail("expected an integer, got " + detail::JsonKind(j));
       return false;
     }
+    // Past INT64_MAX the value is unsigned and would wrap going to long long.
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT32_MAX)) {
+      ctx.Fail("integer " + std::to_string(j.get<std::uint64_t>()) + " is out of the 32-bit range");
+      return false;
+    }
     auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) {
       ctx.Fail("integer " + std::to_string(v) + " is out of the 32-bit range");
@@ -191,10 +198,7 @@ struct FieldTypeFor<float> : FieldType {
   FieldKind Kind() const override { return FieldKind::Float; }
   std::string KindName() const override { return "float"; }
   bool Load(const nlohmann::json& j, void* f, LoadContext& ctx) const override {
-    double d;
-    if (!detail::LoadNumber(j, d, ctx, "a number")) return false;
-    *static_cast<float*>(f) = float(d);
-    return true;
+    return detail::LoadFloat(j, *static_cast<float*>(f), ctx);
   }
   Value Get(const void* f) const override { return double(*static_cast<const float*>(f)); }
   bool Set(void* f, const Value& v, std::string& err) const override {

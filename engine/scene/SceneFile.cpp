@@ -131,7 +131,8 @@ class Builder {
         if (!value.is_boolean()) return Fail("expected a bool");
         o.SetActive(value.get<bool>());
       } else if (key == "layer") {
-        if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < 32) {
+        // Range-checked before narrowing: 4294967296 must not wrap to layer 0.
+        if (value.is_number_integer() && value.get<double>() >= 0 && value.get<double>() < 32) {
           o.layer = value.get<int>();
         } else if (value.is_string() && LayerNames().count(value.get<std::string>())) {
           o.layer = LayerNames().find(value.get<std::string>())->second;
