@@ -8,6 +8,7 @@
 #include "engine/app/AdOverlay.h"
 #include "engine/app/DesktopHost.h"
 #include "engine/app/EngineComponents.h"
+#include "engine/app/StoreNotice.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -185,6 +186,9 @@ int Runtime::Start(std::string& error) {
     }
   }
   if (mOptions.freshStore) mPrefs->DeleteAll();
+  // A disk that fills up mid-run: the player is told, the writes wait and are retried.
+  mStoreNotice = std::make_unique<StoreNotice>(*mWorld, *mPrefs, !mOptions.headless);
+  mWorld->AddSystem(mStoreNotice.get());
 
   if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error)) return 2;
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/settings/Settings.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 
@@ -27,6 +27,7 @@ class Window;
 class AnalyticsHub;
 class HouseAdsSdk;
 class AdOverlay;
+class StoreNotice;
 class BuildList;
 class DesktopHost;
 
@@ -128,6 +129,7 @@ class Runtime {
   std::unique_ptr<AnalyticsHub> mAnalytics;
   std::unique_ptr<HouseAdsSdk> mAds;
   std::unique_ptr<AdOverlay> mAdOverlay;
+  std::unique_ptr<StoreNotice> mStoreNotice;
   std::unique_ptr<DesktopHost> mHost;
   std::uint64_t mLastTicks = 0;
 };

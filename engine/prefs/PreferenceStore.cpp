@@ -5,10 +5,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -47,6 +51,12 @@ struct PreferenceStore::Impl {
   std::string path;
   bool open = false;
   bool reportedWriteError = false;
+  // Writes the disk refused: kept here (values in the cache) until a retry stores them.
+  bool failing = false;
+  bool pendingClear = false;
+  std::set<std::string> pending;
+  std::chrono::steady_clock::time_point lastRetry;
+  std::string notice;  // for the player, once per outage
 
   ~Impl() { Close(); }
 
@@ -60,6 +70,9 @@ struct PreferenceStore::Impl {
     if (lockFd >= 0) close(lockFd);  // releases the lock
     lockFd = -1;
     open = false;
+    failing = pendingClear = reportedWriteError = false;
+    pending.clear();
+    notice.clear();
   }
 
   // Opens the database file and reads every key; the error code tells a
@@ -72,6 +85,27 @@ struct PreferenceStore::Impl {
       return rc;
     }
     sqlite3_busy_timeout(db, 2000);
+    if (file != ":memory:") {
+      Statement check;
+      rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
+      if (rc != SQLITE_ROW) {
+        error = sqlite3_errmsg(db);
+        return rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db) & 0xff;
+      }
+      std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+      if (verdict != "ok") {
+        error = "integrity check: " + verdict;
+        return SQLITE_CORRUPT;
+      }
+    }
+    // A readable database of another shape (another program's, or a table
+    // without our columns) is no store of ours: the caller moves it aside,
+    // untouched, before anything here writes to it.
+    if (!ShapeIsOurs()) {
+      error = "not a preference store (no table prefs(key, value))";
+      return SQLITE_NOTADB;
+    }
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
@@ -83,49 +117,106 @@ struct PreferenceStore::Impl {
       sqlite3_free(msg);
       return rc;
     }
-    if (file != ":memory:") {
-      Statement check;
-      sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
-      rc = sqlite3_step(check.stmt);
-      if (rc != SQLITE_ROW) {
-        error = sqlite3_errmsg(db);
-        return rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db) & 0xff;
-      }
-      std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-      if (verdict != "ok") {
-        error = "integrity check: " + verdict;
-        return SQLITE_CORRUPT;
-      }
-    }
     Statement read;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read.stmt, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db,
+                              "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                              -1, &upsert.stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &clear.stmt, nullptr);
     if (rc != SQLITE_OK) {
-      error = sqlite3_errmsg(db);
-      return rc;
+      error = std::string("not a preference store (") + sqlite3_errmsg(db) + ")";
+      return rc == SQLITE_ERROR ? SQLITE_NOTADB : rc;
     }
     cache.clear();
     while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
       auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 0));
-      cache[key ? key : ""] = int(sqlite3_column_int64(read.stmt, 1));
+      std::string name = key ? key : "";
+      std::int64_t stored = sqlite3_column_int64(read.stmt, 1);
+      int value = int(std::clamp<std::int64_t>(stored, INT32_MIN, INT32_MAX));
+      // Narrowing would wrap 99999999999 to 1215752191; the nearest value is what was meant.
+      if (value != stored)
+        Log::Warning("preference store " + file + ": '" + name + "' holds " + std::to_string(stored) +
+                     ", outside the 32-bit range; read as " + std::to_string(value));
+      cache[name] = value;
     }
     if (rc != SQLITE_DONE) {
       error = sqlite3_errmsg(db);
       return rc;
     }
-    rc = sqlite3_prepare_v2(db,
-                            "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                            -1, &upsert.stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &clear.stmt, nullptr);
-    if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
-    return rc;
+    return SQLITE_OK;
   }
 
-  void WriteFailed(const char* what) {
-    // The cache keeps the value for this run; one line, not one per write.
+  // True for an empty database, or one holding only our table with the columns key and value.
+  bool ShapeIsOurs() {
+    Statement tables;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                       &tables.stmt, nullptr);
+    bool ours = false, others = false;
+    while (sqlite3_step(tables.stmt) == SQLITE_ROW) {
+      std::string name = reinterpret_cast<const char*>(sqlite3_column_text(tables.stmt, 0));
+      (name == "prefs" ? ours : others) = true;
+    }
+    if (others) return false;
+    if (!ours) return true;
+    Statement columns;
+    sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &columns.stmt, nullptr);
+    bool key = false, value = false;
+    while (sqlite3_step(columns.stmt) == SQLITE_ROW) {
+      std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns.stmt, 0));
+      key = key || name == "key";
+      value = value || name == "value";
+    }
+    return key && value;
+  }
+
+  // One statement to its end; false when it did not complete.
+  bool Step(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    return ok;
+  }
+
+  bool Upsert(const std::string& key, int value) {
+    sqlite3_reset(upsert.stmt);
+    sqlite3_bind_text(upsert.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(upsert.stmt, 2, value);
+    return Step(upsert.stmt);
+  }
+
+  void WriteFailed() {
+    // The cache keeps every value for this run and the writes wait for space;
+    // the player hears of it once, not once per write.
+    lastRetry = std::chrono::steady_clock::now();
     if (reportedWriteError) return;
     reportedWriteError = true;
-    Log::Error(std::string("preference store ") + path + ": " + what + " failed: " + sqlite3_errmsg(db));
+    notice = std::string("Progress is not being saved: ") + sqlite3_errmsg(db) +
+             ". The game goes on and saves it when there is space again.";
+    Log::Warning("preference store " + path + ": writes failed (" + sqlite3_errmsg(db) +
+                 "); progress is kept in memory and written when there is space again");
+  }
+
+  // Writes what waits, in one transaction so a half-full disk stores all or nothing.
+  bool Retry() {
+    if (!failing || !db) return true;
+    lastRetry = std::chrono::steady_clock::now();
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && pendingClear) ok = Step(clear.stmt);
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it) ok = Upsert(*it, cache[*it]);
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    Log::Info("preference store " + path + ": there is space again; " + std::to_string(pending.size()) +
+              " waiting values written");
+    pending.clear();
+    pendingClear = false;
+    failing = false;
+    reportedWriteError = false;
+    return true;
   }
 };
 
@@ -224,11 +315,15 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
   Impl& s = *mImpl;
   s.cache[key] = value;
   if (!s.upsert.stmt) return;
-  sqlite3_reset(s.upsert.stmt);
-  sqlite3_bind_text(s.upsert.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(s.upsert.stmt, 2, value);
-  if (sqlite3_step(s.upsert.stmt) != SQLITE_DONE) s.WriteFailed("a write");
-  sqlite3_reset(s.upsert.stmt);
+  if (s.failing) {
+    s.pending.insert(key);
+    if (!s.Retry()) s.WriteFailed();
+    return;
+  }
+  if (s.Upsert(key, value)) return;
+  s.failing = true;
+  s.pending.insert(key);
+  s.WriteFailed();
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return mImpl->cache.count(key) > 0; }
@@ -237,10 +332,30 @@ void PreferenceStore::DeleteAll() {
   Impl& s = *mImpl;
   s.cache.clear();
   if (!s.clear.stmt) return;
-  sqlite3_reset(s.clear.stmt);
-  if (sqlite3_step(s.clear.stmt) != SQLITE_DONE) s.WriteFailed("deleting every key");
-  sqlite3_reset(s.clear.stmt);
+  if (s.failing) {
+    s.pending.clear();  // the wipe supersedes every waiting value
+    s.pendingClear = true;
+    if (!s.Retry()) s.WriteFailed();
+    return;
+  }
+  if (s.Step(s.clear.stmt)) return;
+  s.failing = true;
+  s.pendingClear = true;
+  s.WriteFailed();
 }
+
+bool PreferenceStore::WritesWaiting() const { return mImpl->failing; }
+
+bool PreferenceStore::RetryWrites() { return mImpl->Retry(); }
+
+void PreferenceStore::RetryWritesNow(double intervalSeconds) {
+  Impl& s = *mImpl;
+  if (!s.failing) return;
+  if (std::chrono::steady_clock::now() - s.lastRetry < std::chrono::duration<double>(intervalSeconds)) return;
+  if (!s.Retry()) s.lastRetry = std::chrono::steady_clock::now();
+}
+
+std::string PreferenceStore::TakeNotice() { return std::exchange(mImpl->notice, std::string()); }
 
 std::vector<std::pair<std::string, int>> PreferenceStore::All() const {
   return {mImpl->cache.begin(), mImpl->cache.end()};

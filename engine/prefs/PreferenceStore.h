@@ -42,6 +42,16 @@ class PreferenceStore {
   /// Every key and value, sorted by key (for `dump prefs`).
   std::vector<std::pair<std::string, int>> All() const;
 
+  /// A write the disk refused (full, failing) keeps its value readable and
+  /// waits; true while any does.
+  bool WritesWaiting() const;
+  /// Tries the waiting writes now, all in one transaction; true when none is left.
+  bool RetryWrites();
+  /// Tries them when `intervalSeconds` have passed since the last try (called each frame).
+  void RetryWritesNow(double intervalSeconds);
+  /// The line for the player when writes started failing, once per outage; empty otherwise.
+  std::string TakeNotice();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> mImpl;

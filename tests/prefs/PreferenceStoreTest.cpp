@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "FullDiskVfs.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +30,25 @@ struct StoreDir : ::testing::Test {
     path = (dir / "prefs.sqlite3").string();
   }
   void TearDown() override {
+    eng::Log::SetCurrent(nullptr);
     fs::permissions(dir, fs::perms::owner_all);
     fs::remove_all(dir);
+  }
+  // The store's log lines, kept here instead of stderr.
+  eng::LogSink& CaptureLog() {
+    log.SetEcho(false);
+    eng::Log::SetCurrent(&log);
+    return log;
+  }
+  eng::LogSink log;
+  // Runs SQL on a file directly, as another program would.
+  static void Sql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
   }
   std::vector<fs::path> Aside() const {
     std::vector<fs::path> out;
@@ -164,6 +184,122 @@ TEST_F(StoreDir, EveryCompletedWriteSurvivesAKill) {
     std::string msg;
     ASSERT_EQ(s.Open(path, msg), Status::Ok) << "round " << round << ": " << msg;
     for (int i = 0; i < expected; ++i) ASSERT_EQ(s.GetInt("k" + std::to_string(i), -1), i) << "round " << round;
+  }
+}
+
+TEST_F(StoreDir, ADatabaseOfAnotherShapeIsMovedAsideUntouchedAndAFreshStoreStarts) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    const char* table;  // what the moved file must still hold
+  };
+  const Case cases[] = {
+      {"another program's tables", "CREATE TABLE scores(id INTEGER, points INTEGER); INSERT INTO scores VALUES(1, 2);",
+       "scores"},
+      {"a prefs table without our columns", "CREATE TABLE prefs(id INTEGER, name TEXT);", "prefs"},
+      {"ours beside another table",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); CREATE TABLE notes(t TEXT);",
+       "notes"},
+      {"our columns without a unique key", "CREATE TABLE prefs(key TEXT, value INTEGER);", "prefs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Sql(path, c.sql);
+    PreferenceStore s;
+    std::string msg;
+    ASSERT_EQ(s.Open(path, msg), Status::Recovered) << msg;
+    EXPECT_NE(msg.find("not a preference store"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("moved aside"), std::string::npos) << msg;
+    ASSERT_EQ(Aside().size(), 1u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Aside()[0].c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name = ?1", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, c.table, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(q, 0), 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    s.SetInt("NewGame", 1);
+    EXPECT_EQ(s.GetInt("NewGame"), 1);
+  }
+}
+
+TEST_F(StoreDir, AStoredValuePastThirtyTwoBitsIsClampedWithOneWarningNamingIt) {
+  auto& log = CaptureLog();
+  {
+    PreferenceStore s;
+    std::string msg;
+    ASSERT_EQ(s.Open(path, msg), Status::Ok) << msg;
+  }
+  Sql(path,
+      "INSERT INTO prefs VALUES('Food', 99999999999), ('Water', -99999999999), ('Max', 2147483647), ('Seen', 1);");
+  PreferenceStore s;
+  std::string msg;
+  ASSERT_EQ(s.Open(path, msg), Status::Ok) << msg;
+  EXPECT_EQ(s.GetInt("Food"), INT_MAX);
+  EXPECT_EQ(s.GetInt("Water"), INT_MIN);
+  EXPECT_EQ(s.GetInt("Max"), INT_MAX);
+  EXPECT_EQ(s.GetInt("Seen"), 1);
+  EXPECT_EQ(log.Count("'Food' holds 99999999999"), 1);
+  EXPECT_EQ(log.Count("'Water' holds -99999999999"), 1);
+  EXPECT_EQ(log.Count("outside the 32-bit range"), 2);
+}
+
+TEST_F(StoreDir, AFullDiskKeepsValuesReadableTellsOnceAndWritesThemWhenSpaceReturns) {
+  auto& log = CaptureLog();
+  FullDiskVfs disk;
+  {
+    PreferenceStore s;
+    std::string msg;
+    ASSERT_EQ(s.Open(path, msg), Status::Ok) << msg;
+    s.SetInt("Old", 5);
+    s.SetInt("Food", 1);
+    EXPECT_FALSE(s.WritesWaiting());
+    EXPECT_EQ(s.TakeNotice(), "");
+
+    disk.SetFull(true);
+    s.DeleteAll();  // a new run wipes the store while the disk is full
+    for (int i = 0; i < 200; ++i) s.SetInt("Food", i);
+    s.SetInt("Water", 7);
+    EXPECT_TRUE(s.WritesWaiting());
+    EXPECT_EQ(s.GetInt("Food"), 199);
+    EXPECT_EQ(s.GetInt("Water"), 7);
+    EXPECT_FALSE(s.HasKey("Old"));
+    std::string notice = s.TakeNotice();
+    EXPECT_NE(notice.find("not being saved"), std::string::npos) << notice;
+    EXPECT_EQ(s.TakeNotice(), "");  // once, not once per write
+    EXPECT_EQ(log.Count("writes failed"), 1);
+    EXPECT_FALSE(s.RetryWrites());
+
+    disk.SetFull(false);
+    EXPECT_TRUE(s.RetryWrites());
+    EXPECT_FALSE(s.WritesWaiting());
+    s.SetInt("Later", 3);  // and writing goes on as usual
+  }
+  PreferenceStore again;
+  std::string msg;
+  ASSERT_EQ(again.Open(path, msg), Status::Ok) << msg;
+  using Pairs = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(again.All(), (Pairs{{"Food", 199}, {"Later", 3}, {"Water", 7}}));
+}
+
+TEST_F(StoreDir, ASecondOutageTellsThePlayerAgain) {
+  CaptureLog();
+  FullDiskVfs disk;
+  PreferenceStore s;
+  std::string msg;
+  ASSERT_EQ(s.Open(path, msg), Status::Ok) << msg;
+  for (int outage = 0; outage < 2; ++outage) {
+    SCOPED_TRACE(outage);
+    disk.SetFull(true);
+    s.SetInt("Food", outage);
+    EXPECT_NE(s.TakeNotice(), "");
+    disk.SetFull(false);
+    s.RetryWritesNow(0.0);  // what the frame loop calls
+    EXPECT_FALSE(s.WritesWaiting());
   }
 }
 
