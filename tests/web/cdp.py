@@ -251,11 +251,12 @@ class Page:
 
     # --- pictures -------------------------------------------------------------------------------
 
-    def screenshot(self, path, scale=1.0):
+    def screenshot(self, path, scale=None):
+        """The page as shown, at the device's pixels, or `scale` picture pixels per CSS px."""
         params = {"format": "png"}
-        if scale != 1.0:
-            params["clip"] = {"x": 0, "y": 0, "width": self.viewport["width"],
-                              "height": self.viewport["height"], "scale": scale}
+        if scale is not None:
+            params["clip"] = {"x": 0, "y": 0, "width": self.viewport["width"], "height": self.viewport["height"],
+                              "scale": scale / self.viewport["deviceScaleFactor"]}
         data = base64.b64decode(self.send("Page.captureScreenshot", **params)["data"])
         with open(path, "wb") as f:
             f.write(data)
