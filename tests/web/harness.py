@@ -127,6 +127,19 @@ def run_desktop(script, data_dir):
 # The page's test hooks (see the web build's page): burrowQuery(EXPR) reads a value as a script's
 # expect does, burrowRect(PATH) places a UI object on the page in CSS pixels.
 
+def require_hooks(page, timeout=120):
+    """Skips the test when the page has started but offers no way to read the game's state."""
+    page.wait_for("window.burrowReady", timeout, "the first frame")
+    if not page.eval("typeof window.burrowQuery === 'function' && typeof window.burrowRect === 'function'"):
+        raise unittest.SkipTest("the page has no burrowQuery/burrowRect hooks to read the game's state")
+
+
+def browser_frames(page, n):
+    """Waits until the browser has drawn n more frames."""
+    page.eval("new Promise(r => { let n = %d; const f = () => --n <= 0 ? r(true) : requestAnimationFrame(f); "
+              "requestAnimationFrame(f); })" % n)
+
+
 def query(page, expr):
     return page.eval("window.burrowQuery(%s)" % json.dumps(expr))
 

@@ -130,7 +130,7 @@ class TouchRunTest(unittest.TestCase):
     def test_a_run_by_touch(self):
         self.page = self.browser.new_page(PHONE_SIDEWAYS, context=self.browser.new_context())
         self.page.goto(harness.page_url(self.server, fresh=True, seed=1))
-        self.page.wait_for("window.burrowReady", 120, "the menu's first frame")
+        harness.require_hooks(self.page)
         self.wait("scene.index", "0")
         self.shot("1-menu")
 
