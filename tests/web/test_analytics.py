@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The http analytics sink of the page delivers its events to a collector on 127.0.0.1,
-the same events in the same order as the desktop program's http sink sends for the same run,
-as simple requests (text/plain: no preflight)."""
+"""The page's http analytics sink delivers its events to a collector on 127.0.0.1: the same events
+in the same order as the desktop program's http sink sends for the same run, as simple requests
+(text/plain: no preflight), each once; and events that found no collector wait in the profile and
+go out at the next visit, before that visit's own."""
 
 import os
 import subprocess
@@ -18,46 +19,91 @@ def names_and_params(events):
     return [(e["name"], [tuple(p) for p in e["params"]]) for e in events]
 
 
+def sessions(events):
+    seen = []
+    for e in events:
+        if e["session_id"] not in seen:
+            seen.append(e["session_id"])
+    return seen
+
+
+def dead_url():
+    collector = harness.Collector()
+    collector.stop()  # nothing listens there any more
+    return collector.url
+
+
 class AnalyticsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.require_page()
+        cls.dir = harness.out_dir("analytics")
         cls.server = harness.serve_game()
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
 
-    def desktop_events(self):
-        collector = harness.Collector()
-        try:
-            with tempfile.TemporaryDirectory() as data:
-                r = subprocess.run([harness.DESKTOP, "--headless", "--fresh", "--script", SCRIPT, "--data-dir", data,
-                                    "--analytics", "http:" + collector.url], capture_output=True, text=True, timeout=120)
-            self.assertEqual(r.returncode, 0, r.stderr)
-            return collector.events()
-        finally:
-            collector.stop()
+    def desktop(self, data, url, fresh=True):
+        cmd = [harness.DESKTOP, "--headless", "--ads", "off", "--script", SCRIPT, "--data-dir", data,
+               "--analytics", "http:" + url] + (["--fresh"] if fresh else [])
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def visit(self, browser, url, fresh=True):
+        page = browser.new_page(cdp.PHONE)
+        page.goto(harness.page_url(self.server, headless=True, fresh=fresh, ads="off", script="w/analytics.script",
+                                   analytics="http:" + url))
+        self.assertEqual(page.wait_exit(), 0, page.console_text())
+        return page
+
+    def check_requests(self, collector):
+        self.assertEqual({r[0] for r in collector.requests}, {"POST"})
+        self.assertTrue(all((r[2] or "").startswith("text/plain") for r in collector.requests), collector.requests)
+        got = collector.events()
+        self.assertEqual(len({e["event_id"] for e in got}), len(got), "an event delivered twice")
 
     def test_events_reach_the_collector(self):
-        want = names_and_params(self.desktop_events())
+        desktop = harness.Collector()
+        try:
+            with tempfile.TemporaryDirectory() as data:
+                self.desktop(data, desktop.url)
+            want = names_and_params(desktop.events())
+        finally:
+            desktop.stop()
         self.assertIn(("Rate", [("Menu", "NO_VALUE")]), want)
         collector = harness.Collector()
         try:
             with cdp.Browser() as browser:
-                page = browser.new_page(cdp.PHONE)
-                page.goto(harness.page_url(self.server, headless=True, fresh=True, script="w/analytics.script",
-                                           analytics="http:" + collector.url))
-                code = page.wait_exit()
-                self.assertEqual(code, 0, page.console_text())
-                if "no http transport" in page.console_text():
-                    self.skipTest("the page has no http transport for analytics yet")
+                page = self.visit(browser, collector.url)
+                collector.wait_lines(lambda lines: len(lines) >= len(want))
+            self.assertEqual(names_and_params(collector.events()), want, page.console_text())
+            self.check_requests(collector)
+        finally:
+            collector.stop()
+
+    def test_events_without_a_collector_go_at_the_next_visit(self):
+        desktop = harness.Collector()
+        try:
+            with tempfile.TemporaryDirectory() as data:
+                self.desktop(data, dead_url())
+                self.desktop(data, desktop.url, fresh=False)
+            want = desktop.events()
+        finally:
+            desktop.stop()
+        self.assertEqual(len(sessions(want)), 2)
+        profile = os.path.join(self.dir, "profile")
+        with cdp.Browser(profile) as browser:
+            self.visit(browser, dead_url())
+        collector = harness.Collector()
+        try:
+            with cdp.Browser(profile) as browser:
+                page = self.visit(browser, collector.url, fresh=False)
                 collector.wait_lines(lambda lines: len(lines) >= len(want))
             got = collector.events()
-            self.assertEqual(names_and_params(got), want)
-            self.assertEqual(len({e["event_id"] for e in got}), len(got), "an event delivered twice")
-            self.assertEqual({r[0] for r in collector.requests}, {"POST"})
-            self.assertTrue(all(r[2].startswith("text/plain") for r in collector.requests), collector.requests)
+            self.assertEqual(len(sessions(got)), 2, page.console_text())
+            self.assertEqual(names_and_params(got), names_and_params(want))
+            self.check_requests(collector)
         finally:
             collector.stop()
 
