@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/app/AdOverlay.h"
 #include "engine/app/DesktopHost.h"
@@ -162,9 +163,10 @@ int Runtime::Start(std::string& error) {
     std::string logPath = (fs::path(mDataDir) / "log.txt").string();
     if (!mLog.OpenFile(logPath)) Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
   }
-  std::string warning;
-  mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), warning);
-  if (!warning.empty()) Log::Warning(warning);
+  Settings::LoadReport report;
+  mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), report);
+  for (const auto& w : report.warnings) Log::Warning(w);
+  mKeepSettingsFile = report.keepFile;
   ApplySettings();
 
   if (mOptions.memoryStore) {
@@ -282,7 +284,14 @@ void Runtime::ApplySettings() {
 
 bool Runtime::SaveSettings(std::string& error) {
   ApplySettings();  // a choice in the settings panel counts from now, not from the next start
-  return mSettings.Save((fs::path(mConfigDir) / "settings.json").string(), error);
+  std::string path = (fs::path(mConfigDir) / "settings.json").string();
+  if (mKeepSettingsFile) {
+    // The refused file may be the player's own; the change holds for this run only.
+    if (!std::exchange(mToldSettingsKept, true))
+      Log::Warning(path + ": not saved, the file that could not be used is left as it is");
+    return true;
+  }
+  return mSettings.Save(path, error);
 }
 
 }  // namespace eng

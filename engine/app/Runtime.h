@@ -118,6 +118,8 @@ class Runtime {
   RandomSource mRandom;
   AssetLibrary mAssets;
   Settings mSettings;
+  bool mKeepSettingsFile = false;  // the settings file was refused: never written over
+  bool mToldSettingsKept = false;
   std::unique_ptr<World> mWorld;
   std::unique_ptr<BuildList> mBuildList;
   std::unique_ptr<PreferenceStore> mPrefs;

@@ -1,9 +1,14 @@
 #include "engine/settings/Settings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -29,28 +34,54 @@ Settings Settings::Defaults() {
 }
 
 Settings Settings::Load(const std::string& path, std::string& warning) {
+  LoadReport report;
+  Settings s = Load(path, report);
+  warning.clear();
+  for (const auto& w : report.warnings) warning += (warning.empty() ? "" : "; ") + w;
+  return s;
+}
+
+Settings Settings::Load(const std::string& path, LoadReport& report) {
   Settings s = Defaults();
+  auto warn = [&](const std::string& text) { report.warnings.push_back(path + ": " + text); };
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return s;
   // A folder or a device in its place would throw from the stream; the player keeps the defaults.
   if (!std::filesystem::is_regular_file(path, ec)) {
-    warning = path + ": settings file is not a file, using defaults";
+    warn("settings file is not a file, using defaults");
     return s;
   }
-  std::ifstream in(path);
+  // A huge file would take minutes and gigabytes before the first frame.
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes) {
+    warn("settings file is " + std::to_string(size) + " bytes, more than a settings file can be (" +
+         std::to_string(kMaxFileBytes) + "); using defaults and leaving the file as it is");
+    report.keepFile = true;
+    return s;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    warn(std::string("settings file cannot be read (") + std::strerror(errno) +
+         "); using defaults and leaving the file as it is");
+    report.keepFile = true;
+    return s;
+  }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
+    j = nlohmann::json::parse(text);
   } catch (const std::exception& e) {
-    warning = path + ": settings file is not valid JSON, using defaults (" + e.what() + ")";
+    warn(std::string("settings file is not valid JSON, using defaults (") + e.what() + ")");
     return s;
   }
   if (!j.is_object()) {
-    warning = path + ": settings file is not a JSON object, using defaults";
+    warn("settings file is not a JSON object, using defaults");
     return s;
   }
   std::vector<std::string> wrong;
+  std::set<std::string> known;
   auto number = [&](const char* key, auto& out, double lo, double hi, bool whole) {
+    known.insert(key);
     if (!j.contains(key)) return;
     const auto& v = j[key];
     if (!v.is_number() || (whole && !v.is_number_integer())) {
@@ -58,9 +89,17 @@ Settings Settings::Load(const std::string& path, std::string& warning) {
       return;
     }
     // Clamped as a double: a huge integer would wrap going straight to int.
-    out = static_cast<std::remove_reference_t<decltype(out)>>(std::clamp(v.template get<double>(), lo, hi));
+    double given = v.template get<double>();
+    double used = std::clamp(given, lo, hi);
+    out = static_cast<std::remove_reference_t<decltype(out)>>(used);
+    if (used != given) {
+      std::ostringstream line;
+      line << key << " " << v.dump() << " is out of range (" << lo << " to " << hi << "), using " << used;
+      warn(line.str());
+    }
   };
   auto flag = [&](const char* key, bool& out) {
+    known.insert(key);
     if (!j.contains(key)) return;
     if (j[key].is_boolean())
       out = j[key].get<bool>();
@@ -78,6 +117,7 @@ Settings Settings::Load(const std::string& path, std::string& warning) {
   flag("fullscreen", s.fullscreen);
   flag("vsync", s.vsync);
   number("maxFps", s.maxFps, 0, 1000, true);
+  known.insert("bindings");
   if (j.contains("bindings")) {
     if (!j["bindings"].is_object())
       wrong.push_back("bindings");
@@ -90,10 +130,13 @@ Settings Settings::Load(const std::string& path, std::string& warning) {
       }
   }
   if (!wrong.empty()) {
-    warning = path + ": wrong type for";
-    for (const auto& key : wrong) warning += " " + key;
-    warning += ", using defaults for those";
+    std::string line = "wrong type for";
+    for (const auto& key : wrong) line += " " + key;
+    warn(line + ", using defaults for those");
   }
+  // A misspelt key would otherwise be ignored without a word.
+  for (auto& [key, value] : j.items())
+    if (!known.count(key)) warn("unknown setting '" + key + "', ignored");
   return s;
 }
 

@@ -3,8 +3,10 @@
 // wipes the store: $XDG_CONFIG_HOME/burrow/settings.json (or the data folder
 // given by --data-dir). Unknown or broken entries fall back to defaults.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -24,9 +26,22 @@ struct Settings {
   /// directions, comma-separated: "E" -> "Pick", "Space" -> "Jump,jumpBtn", "W" -> "Vertical+".
   std::map<std::string, std::string> bindings;
 
+  /// What reading the file had to say: one line each, naming the file.
+  struct LoadReport {
+    std::vector<std::string> warnings;
+    /// The file was refused (too large, unreadable): saving must not write over it.
+    bool keepFile = false;
+  };
+
+  /// Largest settings file read; anything bigger is not a settings file.
+  static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
   static Settings Defaults();
   /// Reads the file; a missing file gives the defaults quietly. A broken file (not JSON, not an object, a
-  /// folder) gives the defaults, a wrongly typed entry keeps its default; both fill `warning` naming the file.
+  /// folder, too large, unreadable) gives the defaults; a wrongly typed entry keeps its default, an unknown
+  /// key is ignored, a number out of range is clamped; each says so in the report.
+  static Settings Load(const std::string& path, LoadReport& report);
+  /// The same, every warning joined into one line.
   static Settings Load(const std::string& path, std::string& warning);
   /// Writes atomically (temporary file, then rename).
   bool Save(const std::string& path, std::string& error) const;

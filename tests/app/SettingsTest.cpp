@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "engine/app/Runtime.h"
 #include "engine/settings/Settings.h"
 
 namespace fs = std::filesystem;
@@ -60,9 +63,22 @@ TEST_F(SettingsTest, NumbersOutOfRangeAreClampedWithoutWrapping) {
   // 2^32 + 320 would wrap to 320 through int; it is far too wide, so the widest.
   std::ofstream(file) << R"({"windowWidth": 4294967616, "windowHeight": -99999999999, "masterVolume": 1e300,
                              "maxFps": 5000, "lookSensitivity": 0})";
-  std::string warning;
-  eng::Settings s = eng::Settings::Load(file.string(), warning);
-  EXPECT_EQ(warning, "");
+  eng::Settings::LoadReport report;
+  eng::Settings s = eng::Settings::Load(file.string(), report);
+  // One warning for each clamped value, naming it and what is used instead.
+  const std::vector<std::string> said = report.warnings;
+  ASSERT_EQ(said.size(), 5u) << ::testing::PrintToString(said);
+  for (const char* named : {"windowWidth 4294967616", "windowHeight -99999999999", "masterVolume 1e+300", "maxFps 5000",
+                            "lookSensitivity 0 "})
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [&](const std::string& w) {
+                              return w.find(named) != std::string::npos && w.find(file.string()) == 0;
+                            }),
+              1)
+        << named << "\n"
+        << ::testing::PrintToString(said);
+  EXPECT_NE(said[0].find("out of range"), std::string::npos) << said[0];
+  EXPECT_FALSE(report.keepFile);
   EXPECT_EQ(s.windowWidth, 7680);
   EXPECT_EQ(s.windowHeight, 240);
   EXPECT_EQ(s.masterVolume, 1.f);
@@ -75,6 +91,72 @@ TEST_F(SettingsTest, MissingFileIsQuietDefaults) {
   eng::Settings s = eng::Settings::Load((dir / "none.json").string(), warning);
   EXPECT_EQ(warning, "");
   EXPECT_EQ(s.maxFps, eng::Settings::Defaults().maxFps);
+}
+
+TEST_F(SettingsTest, UnknownKeysAreNamedOnceEachAndTheRestIsRead) {
+  std::ofstream(file) << R"({"masterVolum": 0.2, "musicVolume": 0.3, "colour": "red", "bindings": {"Q": "Pick"}})";
+  eng::Settings::LoadReport report;
+  eng::Settings s = eng::Settings::Load(file.string(), report);
+  EXPECT_EQ(report.warnings, (std::vector<std::string>{file.string() + ": unknown setting 'colour', ignored",
+                                                       file.string() + ": unknown setting 'masterVolum', ignored"}));
+  EXPECT_FLOAT_EQ(s.musicVolume, 0.3f);
+  EXPECT_EQ(s.masterVolume, 1.f);
+  EXPECT_EQ(s.bindings.at("Q"), "Pick");  // binding names are key names, never unknown
+}
+
+TEST_F(SettingsTest, AFileOverOneMegabyteIsRefusedUnreadAndKept) {
+  {
+    std::ofstream out(file);
+    out << R"({"masterVolume": 0.5, "pad": ")" << std::string(eng::Settings::kMaxFileBytes, 'x') << "\"}";
+  }
+  eng::Settings::LoadReport report;
+  eng::Settings s = eng::Settings::Load(file.string(), report);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_NE(report.warnings[0].find("more than a settings file can be"), std::string::npos) << report.warnings[0];
+  EXPECT_TRUE(report.keepFile);
+  EXPECT_EQ(s.masterVolume, 1.f);
+
+  // Exactly at the limit is still read.
+  fs::resize_file(file, 0);
+  {
+    std::ofstream out(file);
+    std::string head = R"({"masterVolume": 0.5, "pad": ")";
+    out << head << std::string(eng::Settings::kMaxFileBytes - head.size() - 2, 'x') << "\"}";
+  }
+  ASSERT_EQ(fs::file_size(file), eng::Settings::kMaxFileBytes);
+  eng::Settings::LoadReport atLimit;
+  s = eng::Settings::Load(file.string(), atLimit);
+  EXPECT_FALSE(atLimit.keepFile);
+  EXPECT_FLOAT_EQ(s.masterVolume, 0.5f);
+}
+
+TEST_F(SettingsTest, AnUnreadableFileSaysItCannotBeRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  std::ofstream(file) << R"({"masterVolume": 0.5})";
+  fs::permissions(file, fs::perms::none);
+  eng::Settings::LoadReport report;
+  eng::Settings::Load(file.string(), report);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_NE(report.warnings[0].find("cannot be read"), std::string::npos) << report.warnings[0];
+  EXPECT_EQ(report.warnings[0].find("JSON"), std::string::npos) << report.warnings[0];
+  EXPECT_TRUE(report.keepFile);
+}
+
+TEST_F(SettingsTest, ARefusedFileIsNotWrittenOverWhenSettingsAreSaved) {
+  std::string big = R"({"pad": ")" + std::string(eng::Settings::kMaxFileBytes, 'x') + "\"}";
+  std::ofstream(file) << big;
+  eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
+  o.dataDir = dir.string();
+  eng::Runtime rt(o);
+  std::string err;
+  ASSERT_EQ(rt.Start(err), 0) << err;
+  EXPECT_EQ(rt.log().Count("more than a settings file can be"), 1);
+  rt.settings().masterVolume = 0.25f;
+  EXPECT_TRUE(rt.SaveSettings(err)) << err;
+  EXPECT_TRUE(rt.SaveSettings(err)) << err;
+  EXPECT_EQ(rt.log().Count("not saved"), 1);
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), big);
 }
 
 }  // namespace
