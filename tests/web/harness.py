@@ -175,3 +175,12 @@ def number(text):
 def vector(text):
     """'(1, 2.5, -3)' as a tuple of floats."""
     return tuple(float(v) for v in text.strip("() ").split(","))
+
+
+def tap(page, path, finger=0):
+    """Touches a UI object at its centre for two frames, as a fingertip does."""
+    x, y = rect_centre(page, path)
+    page.fingers([(x, y, finger)])
+    browser_frames(page, 2)
+    page.fingers([])
+    browser_frames(page, 2)

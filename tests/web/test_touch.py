@@ -55,11 +55,7 @@ class TouchRunTest(unittest.TestCase):
         self.page.screenshot(os.path.join(self.dir, name + ".png"))
 
     def tap(self, path):
-        x, y = harness.rect_centre(self.page, path)
-        self.page.fingers([(x, y, JOY)])
-        self.frames()
-        self.page.fingers([])
-        self.frames()
+        harness.tap(self.page, path)
 
     def close_ad(self):
         self.tap("AdOverlay/Interstitial/Close")
@@ -193,6 +189,62 @@ class TouchRunTest(unittest.TestCase):
         self.assertGreater(harness.number(self.q("PlayerStatus#0.foodStatus")), hunger)
         self.shot("8-ration")
         self.assertEqual([t for lvl, t in self.page.console if lvl == "exception"], [])
+
+
+STORED_VOLUME = """new Promise(done => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => done(null);
+  open.onsuccess = () => {
+    try {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/settings.json');
+      get.onsuccess = () => {
+        const file = get.result;
+        done(file && file.contents ? JSON.parse(new TextDecoder().decode(file.contents)).masterVolume : null);
+      };
+      get.onerror = () => done(null);
+    } catch (e) { done(null); }
+  };
+})"""
+
+
+class SettingKeptTest(unittest.TestCase):
+    """A player turns the volume down by touch, closes the tab once the page has stored it, and finds it so
+    when they come back (the browser closed and opened again on the same profile)."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.require_page()
+        cls.dir = harness.out_dir("touch-setting")
+        cls.server = harness.serve_game()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def open(self, browser):
+        page = browser.new_page(PHONE_SIDEWAYS)
+        page.goto(harness.page_url(self.server))
+        harness.require_hooks(page)
+        harness.wait_query(page, "scene.index", "0")
+        return page
+
+    def test_volume_kept_after_the_tab_closes(self):
+        profile = os.path.join(self.dir, "profile")
+        with cdp.Browser(profile) as browser:
+            page = self.open(browser)
+            harness.tap(page, "Canvas/Menu/Main/Settings")
+            harness.wait_query(page, "SettingsPanel.volumeLabel.text", '"Volume: 100%"')
+            harness.tap(page, "Canvas/Menu/Settings/VolumeDown")
+            harness.wait_query(page, "SettingsPanel.volumeLabel.text", '"Volume: 90%"')
+            # the page keeps its data folder in IndexedDB within a second of a change: wait until it is there
+            page.wait_for("(%s).then(v => v !== null && Math.abs(v - 0.9) < 1e-3)" % STORED_VOLUME, 30,
+                          "the new volume in IndexedDB")
+            browser.send("Target.closeTarget", targetId=page.target)
+        with cdp.Browser(profile) as browser:
+            page = self.open(browser)
+            harness.tap(page, "Canvas/Menu/Main/Settings")
+            harness.wait_query(page, "SettingsPanel.volumeLabel.text", '"Volume: 90%"')
+            page.screenshot(os.path.join(self.dir, "settings-kept.png"))
 
 
 if __name__ == "__main__":
