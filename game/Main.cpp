@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   eng::CommandLine cli;
   if (int code = cli.Parse(argc, argv, BURROW_VERSION, std::cout, std::cerr); code >= 0) return code;
 
+  cli.runtime.version = BURROW_VERSION;
   std::string given = cli.runtime.contentDir;
   cli.runtime.contentDir = eng::Runtime::FindContent(given, argc > 0 ? argv[0] : "");
   if (cli.runtime.contentDir.empty()) {

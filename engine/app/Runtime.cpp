@@ -161,7 +161,11 @@ int Runtime::Start(std::string& error) {
       return 2;
     }
     std::string logPath = (fs::path(mDataDir) / "log.txt").string();
-    if (!mLog.OpenFile(logPath)) Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
+    std::string startLine = "burrow " + mOptions.version + ": content " +
+                            (mOptions.contentDir.empty() ? std::string("(none)") : mOptions.contentDir) + ", data " +
+                            mDataDir + ", analytics " + mOptions.analytics + ", culture " + Culture::Current().name;
+    if (!mLog.OpenFile(logPath, startLine))
+      Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
   }
   Settings::LoadReport report;
   mSettings = Settings::Load((fs::path(mConfigDir) / "settings.json").string(), report);

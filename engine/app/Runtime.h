@@ -49,6 +49,7 @@ struct RuntimeOptions {
   std::string culture;  // empty: from the environment
   std::string screenshotPath;
   long long screenshotFrame = -1;
+  std::string version = "0";  // the game's, for the log's start line
 
   /// What tests start from: the store in memory, a quiet log, events kept in memory.
   static RuntimeOptions ForTests() {

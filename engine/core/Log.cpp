@@ -22,11 +22,25 @@ const char* LevelTag(LogLevel level) {
 }
 }  // namespace
 
-bool LogSink::OpenFile(const std::string& path) {
+LogSink::LogSink() : mStart(std::chrono::steady_clock::now()) {}
+
+bool LogSink::OpenFile(const std::string& path, std::string_view startLine) {
   std::lock_guard lock(mMutex);
   if (mFile) std::fclose(mFile);
   mFile = std::fopen(path.c_str(), "a");
+  if (mFile && !startLine.empty()) {
+    std::fprintf(mFile, "%s [start] %.*s\n", Stamp().c_str(), int(startLine.size()), startLine.data());
+    std::fflush(mFile);
+  }
   return mFile != nullptr;
+}
+
+std::string LogSink::Stamp() const {
+  // Seconds since the run began: lines of one run line up, and a stall shows as a gap.
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%10.3f", seconds);
+  return buf;
 }
 
 LogSink::~LogSink() {
@@ -40,7 +54,7 @@ void LogSink::Write(LogLevel level, std::string_view text) {
   if (level < mLevel) return;
   if (mEcho) std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
   if (mFile) {
-    std::fprintf(mFile, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
+    std::fprintf(mFile, "%s [%s] %.*s\n", Stamp().c_str(), LevelTag(level), int(text.size()), text.data());
     std::fflush(mFile);
   }
 }

@@ -2,6 +2,7 @@
 // The debug log: single entries to stderr and to log.txt in the data folder,
 // and kept in memory so scripts and tests can read them.
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -14,8 +15,12 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 class LogSink {
  public:
-  /// Opens (appends to) the log file; stderr and memory work without one.
-  bool OpenFile(const std::string& path);
+  LogSink();
+  /// Opens (appends to) the log file; stderr and memory work without one. A
+  /// non-empty `startLine` begins the run's part of the file. Each line of the
+  /// file carries the seconds since the sink was made; stderr and memory keep
+  /// bare lines.
+  bool OpenFile(const std::string& path, std::string_view startLine = {});
   void SetLevel(LogLevel level) { mLevel = level; }
   /// stderr and the file get entries at or above this level; memory keeps all.
   void SetEcho(bool echo) { mEcho = echo; }
@@ -28,9 +33,12 @@ class LogSink {
   ~LogSink();
 
  private:
+  std::string Stamp() const;
+
   mutable std::mutex mMutex;
   std::vector<std::string> mEntries;
   std::FILE* mFile = nullptr;
+  std::chrono::steady_clock::time_point mStart;
   LogLevel mLevel = LogLevel::Debug;
   bool mEcho = true;
 };

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,8 +37,9 @@ struct ProgramTest : ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs burrow with `args` (shell words, ours only) and a private data folder.
-  Result Run(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " '" + std::string(BURROW_BINARY) + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+  Result Run(const std::string& args, const std::string& env = "") { return RunProgram(BURROW_BINARY, args, env); }
+  Result RunProgram(const fs::path& program, const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " '" + program.string() + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
                       (dir / "err").string() + "'";
     int status = std::system(cmd.c_str());
     Result r;
@@ -119,6 +122,72 @@ TEST_F(ProgramTest, VersionAndHelp) {
   Result h = Run("--help");
   EXPECT_EQ(h.code, 0);
   EXPECT_NE(h.out.find("Script words"), std::string::npos);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The content folder a run names in the start line of its log.
+std::string ContentOfRun(const fs::path& data) {
+  std::string first = Lines(Slurp(data / "log.txt")).at(0);
+  auto from = first.find(": content ") + 10;
+  return first.substr(from, first.find(", data ") - from);
+}
+
+TEST_F(ProgramTest, ContentIsFoundFromABuildOutsideTheTreeAndFromAnInstalledCopy) {
+  // A program built outside the tree: nothing up its path holds scenes/, the build's source tree does.
+  fs::create_directories(dir / "elsewhere");
+  fs::copy_file(BURROW_BINARY, dir / "elsewhere" / "burrow");
+  const std::string args = " --headless --frames 2 --fresh --analytics off --log-level error --data-dir ";
+  Result outside = RunProgram(dir / "elsewhere" / "burrow", args + "'" + (dir / "d1").string() + "'");
+  ASSERT_EQ(outside.code, 0) << outside.err;
+  EXPECT_EQ(ContentOfRun(dir / "d1"), fs::weakly_canonical(BURROW_SOURCE_DIR).string());
+
+  // An installed copy finds the content installed beside it, not the source tree.
+  fs::path build = fs::path(BURROW_BINARY).parent_path().parent_path();
+  std::string install = "cmake --install '" + build.string() + "' --prefix '" + (dir / "prefix").string() + "' >'" +
+                        (dir / "install.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << Slurp(dir / "install.log");
+  Result installed = RunProgram(dir / "prefix" / "bin" / "burrow", args + "'" + (dir / "d2").string() + "'");
+  ASSERT_EQ(installed.code, 0) << installed.err;
+  EXPECT_EQ(ContentOfRun(dir / "d2"), (dir / "prefix" / "share" / "burrow").string());
+}
+
+TEST_F(ProgramTest, TheLogFileBeginsEachRunWithAStartLineAndStampsEveryLine) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "settings.json") << R"({"loudness": 2})";  // one warning a run
+  const std::string args = "--headless --frames 2 --analytics off --culture de-DE --content '" +
+                           std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" + (dir / "data").string() +
+                           "' --scene room";
+  Result first = Run(args);
+  Result second = Run(args);
+  ASSERT_EQ(second.code, 0) << second.err;
+  // stderr keeps bare lines
+  EXPECT_EQ(second.err,
+            "[warning] " + (dir / "data" / "settings.json").string() + ": unknown setting 'loudness', ignored\n");
+
+  std::vector<std::string> lines = Lines(Slurp(dir / "data" / "log.txt"));
+  ASSERT_EQ(lines.size(), 4u) << Slurp(dir / "data" / "log.txt");
+  std::string version = Run("--version").out;  // "burrow VERSION"
+  version.pop_back();
+  const std::string start = version + ": content " + std::string(BURROW_FIXTURES) + "/app/content, data " +
+                            (dir / "data").string() + ", analytics off, culture de-DE";
+  const std::regex stamped(R"(^ *\d+\.\d{3} \[(start|warning)\] (.*)$)");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[i], m, stamped)) << lines[i];
+    if (i % 2 == 0) {
+      EXPECT_EQ(m[1], "start");
+      EXPECT_EQ(m[2], start);
+    } else {
+      EXPECT_EQ(m[1], "warning");
+      EXPECT_NE(lines[i].find("unknown setting 'loudness'"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
