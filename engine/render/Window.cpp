@@ -112,6 +112,14 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   m.sdlVideo = true;
+  // With no display SDL settles for a driver that draws nowhere, and the game
+  // would run unseen for ever; only an explicit SDL_VIDEODRIVER may ask for that.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "cannot open the window: no display found (use --headless to play without one)";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

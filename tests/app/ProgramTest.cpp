@@ -106,6 +106,11 @@ TEST_F(ProgramTest, StartFaultsAreOneLineErrors) {
       {"--fresh --content '" + std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" + (dir / "d").string() +
            "' --scene room --frames 1",
        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", 3, "burrow: "},
+      // No display and no driver named: SDL's off-screen fallback is no window either.
+      {"--fresh --content '" + std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" + (dir / "d").string() +
+           "' --scene room --frames 1",
+       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", 3,
+       "burrow: cannot open the window: no display found (use --headless to play without one)\n"},
   };
   for (const Case& c : cases) {
     Result r = Run(c.args, c.env);
