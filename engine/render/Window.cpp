@@ -54,6 +54,28 @@ struct Window::Impl {
     ui.SetScreenSize(d.x, d.y);
     ui.SetPointerScale({ww > 0 ? float(d.x) / float(ww) : 1.f, wh > 0 ? float(d.y) / float(wh) : 1.f});
   }
+  // True when the video driver draws somewhere a player sees. SDL falls back
+  // to its off-screen driver when the display's fails to answer, which with a
+  // display named may be a passing hiccup: that display's driver is asked again.
+  bool OnRealDisplay() {
+    auto offScreen = [] {
+      std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+      return (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
+    };
+    if (!offScreen()) return true;
+    for (auto [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+      if (!SDL_getenv(variable)) continue;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+      if (up) return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdlVideo = false;
+    return false;
+  }
   bool TryContext(bool es, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -114,9 +136,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
   m.sdlVideo = true;
   // With no display SDL settles for a driver that draws nowhere, and the game
   // would run unseen for ever; only an explicit SDL_VIDEODRIVER may ask for that.
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+  if (!m.OnRealDisplay()) {
     error = "cannot open the window: no display found (use --headless to play without one)";
     return false;
   }
