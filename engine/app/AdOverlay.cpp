@@ -84,6 +84,9 @@ void AdOverlay::Sync() {
   Show(mBannerTag, r.bannerTest);
   Show(mInterstitial, r.interstitialShowing);
   Show(mInterstitialTag, r.interstitialTest);
+  // A full-screen ad pauses the game it covers, as on a phone; its close button
+  // and the services keep running.
+  mWorld.HoldClock(r.interstitialShowing);
 }
 
 void AdOverlay::Build() {

@@ -4,7 +4,8 @@
 // button while one is showing. Its UI lives on one object kept across scene
 // loads, on a canvas above every other, so the interstitial takes every touch.
 // Each frame it mirrors the SDK's record (also headless, where nothing is drawn
-// but `dump scene` and scripts still see what is shown).
+// but `dump scene` and scripts still see what is shown). While the interstitial
+// is on screen it holds the world's game clock.
 
 #include <string>
 

@@ -272,7 +272,8 @@ void Runtime::Frame() {
       return;
     }
   }
-  mAds->Tick(mWorld->time().time);
+  // The SDK's own timers go on while a full-screen ad holds the game clock.
+  mAds->Tick(mWorld->time().unscaledTime);
   mWorld->Frame(dt);
 }
 

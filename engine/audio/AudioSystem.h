@@ -34,6 +34,8 @@ class AudioBackend {
   virtual void Stop(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   virtual void SetMasterVolume(float volume) = 0;
+  /// Pauses or resumes every voice where it stands.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 class AudioSystem : public EngineSystem {
@@ -60,6 +62,8 @@ class AudioSystem : public EngineSystem {
 
   // EngineSystem
   void PollInput() override;
+  /// Sounds stand still while the game clock is held.
+  void OnClockHeld(bool held) override { mBackend->SetPaused(held); }
 
   static AudioSystem* Current() { return sCurrent; }
   static void SetCurrent(AudioSystem* s) { sCurrent = s; }

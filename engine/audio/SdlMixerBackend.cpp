@@ -109,4 +109,11 @@ void SdlMixerBackend::SetMasterVolume(float volume) {
   Mix_MasterVolume(int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
 }
 
+void SdlMixerBackend::SetPaused(bool paused) {
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 }  // namespace eng

@@ -27,6 +27,7 @@ class SdlMixerBackend : public AudioBackend {
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetMasterVolume(float volume) override;
+  void SetPaused(bool paused) override;
 
  private:
   SdlMixerBackend() = default;

@@ -13,6 +13,10 @@ struct TimeState {
   double fixedTime = 0.0;        // game time of the current physics step
   std::int64_t frameCount = 0;   // frames completed
   bool inFixedStep = false;      // true while FixedUpdate runs
+  // The clock that never holds: it runs on while the game clock is held.
+  double unscaledTime = 0.0;
+  double unscaledDeltaTime = 0.0;
+  bool held = false;  // the game clock stands still this frame
 };
 
 class Time {
@@ -22,6 +26,11 @@ class Time {
   static float deltaTime() { return float(S().inFixedStep ? S().fixedDeltaTime : S().deltaTime); }
   static float fixedDeltaTime() { return float(S().fixedDeltaTime); }
   static std::int64_t frameCount() { return S().frameCount; }
+  /// Seconds since start that go on while the game clock is held.
+  static double unscaledTime() { return S().unscaledTime; }
+  static float unscaledDeltaTime() { return float(S().unscaledDeltaTime); }
+  /// True in a frame in which the game clock stands still.
+  static bool held() { return S().held; }
 
   static void SetCurrent(TimeState* state) { sCurrent = state; }
   static TimeState& S() { return sCurrent ? *sCurrent : sFallback; }

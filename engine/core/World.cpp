@@ -272,18 +272,23 @@ void World::ForgetSequenced(Component& c) {
   mSequenced.erase(std::remove(mSequenced.begin(), mSequenced.end(), &c), mSequenced.end());
 }
 
-void World::StartPending() {
+void World::StartPending(bool keptOnly) {
   RebuildLive();
-  // Starting may add components; loop until none is left unstarted.
+  // Starting may add components; loop until none is left unstarted. While the
+  // clock is held only kept objects start, and one pass does: the scene's wait.
   for (int pass = 0; pass < 4 && mAnyUnstarted; ++pass) {
     mAnyUnstarted = false;
     for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
       Component* c = mLive[i];
-      if (c->mStarted || !c->IsAlive() || !c->mLive) continue;
+      if (c->mStarted || !c->IsAlive() || !c->mLive || !Runs(*c, keptOnly)) continue;
       c->mStarted = true;
       Guard(*c, "Start", [&] { c->Start(); });
     }
     RebuildLive();
+    if (keptOnly) {
+      mAnyUnstarted = true;  // the scene's components start once the clock runs again
+      break;
+    }
   }
 }
 
@@ -316,41 +321,50 @@ void World::ResumeSequences() {
 }
 
 void World::Frame(double dt) {
+  const bool held = mHoldClock;  // for the whole frame
+  if (held != mTime.held) {
+    mTime.held = held;
+    for (auto* s : mSystems) s->OnClockHeld(held);
+  }
   mTime.frameCount += 1;
-  mTime.deltaTime = dt;
-  mTime.time += dt;
+  mTime.unscaledDeltaTime = dt;
+  mTime.unscaledTime += dt;
+  mTime.deltaTime = held ? 0.0 : dt;
+  if (!held) mTime.time += dt;
 
   for (auto* s : mSystems) s->PollInput();
 
-  StartPending();
-  mAccumulator += dt;
-  int steps = 0;
-  while (mAccumulator + kStepSlack >= mTime.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
-    mAccumulator -= mTime.fixedDeltaTime;
-    ++steps;
-    mTime.fixedTime += mTime.fixedDeltaTime;
-    mTime.inFixedStep = true;
-    RebuildLive();
-    for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
-      Component* c = mLive[i];
-      if (c->IsAlive() && c->mLive) Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+  StartPending(held);
+  if (!held) {
+    mAccumulator += dt;
+    int steps = 0;
+    while (mAccumulator + kStepSlack >= mTime.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+      mAccumulator -= mTime.fixedDeltaTime;
+      ++steps;
+      mTime.fixedTime += mTime.fixedDeltaTime;
+      mTime.inFixedStep = true;
+      RebuildLive();
+      for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
+        Component* c = mLive[i];
+        if (c->IsAlive() && c->mLive) Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+      }
+      for (auto* s : mSystems) s->PhysicsStep(float(mTime.fixedDeltaTime));
+      for (auto* s : mSystems) s->DeliverPhysicsEvents();
+      mTime.inFixedStep = false;
     }
-    for (auto* s : mSystems) s->PhysicsStep(float(mTime.fixedDeltaTime));
-    for (auto* s : mSystems) s->DeliverPhysicsEvents();
-    mTime.inFixedStep = false;
+    if (steps == kMaxFixedStepsPerFrame) mAccumulator = 0.0;  // drop the backlog after a stall
   }
-  if (steps == kMaxFixedStepsPerFrame) mAccumulator = 0.0;  // drop the backlog after a stall
 
-  StartPending();
+  StartPending(held);
   for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
     Component* c = mLive[i];
-    if (c->IsAlive() && c->mLive) Guard(*c, "Update", [&] { c->Update(); });
+    if (c->IsAlive() && c->mLive && Runs(*c, held)) Guard(*c, "Update", [&] { c->Update(); });
   }
-  ResumeSequences();
+  if (!held) ResumeSequences();
   RebuildLive();
   for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
     Component* c = mLive[i];
-    if (c->IsAlive() && c->mLive) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (c->IsAlive() && c->mLive && Runs(*c, held)) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
   for (auto* s : mSystems) s->LateFrame();
   for (auto* s : mSystems) s->Render();

@@ -12,6 +12,12 @@
 //  6. end of frame: delayed destroys, free destroyed objects, apply scene loads
 // Components that become live are also started before the fixed steps, so a
 // FixedUpdate never runs before its Start.
+//
+// While the game clock is held (something covers the whole game, as an app
+// is paused under a full-screen ad) a frame advances no game time, runs no
+// fixed step and resumes no sequence, and only the kept objects (the services
+// that outlive scenes) get Start, Update and LateUpdate. Systems still poll,
+// render and end the frame.
 
 #include <functional>
 #include <future>
@@ -41,6 +47,8 @@ class EngineSystem {
   virtual void EndFrame() {}
   virtual void OnObjectDeactivated(GameObject& /*object*/) {}
   virtual void OnComponentDestroyed(Component& /*component*/) {}
+  /// At the start of the first frame in which the game clock holds or runs again.
+  virtual void OnClockHeld(bool /*held*/) {}
 };
 
 struct SceneKey {
@@ -143,6 +151,10 @@ class World {
   void AddSystem(EngineSystem* system) { mSystems.push_back(system); }
   void RemoveSystem(EngineSystem* system);
   void Frame(double dt);
+  /// Holds or releases the game clock; the change counts from the next frame,
+  /// so a frame never runs half held.
+  void HoldClock(bool held) { mHoldClock = held; }
+  bool ClockHoldRequested() const { return mHoldClock; }
   /// Runs `fn` as component callback `callback`; a missing reference or other
   /// error stops only this callback and is logged once per component and field.
   template <class F>
@@ -185,7 +197,8 @@ class World {
   };
 
   void RebuildLive();
-  void StartPending();
+  void StartPending(bool keptOnly = false);
+  bool Runs(const Component& c, bool held) const { return !held || c.gameObject().scene() == mKept.get(); }
   void ResumeSequences();
   void FreeDestroyed();
   void ApplyLoad(const SceneEntry& entry, std::shared_ptr<const PreparedScene> prepared, const std::string& error);
@@ -211,6 +224,7 @@ class World {
   std::optional<SceneEntry> mPendingNow;
   std::optional<PendingLoad> mPendingBackground;
   bool mDeterministicLoads = true;
+  bool mHoldClock = false;
   std::set<std::string> mReported;
   std::string mLastLoadError;
 };

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/settings/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Joystick.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 
@@ -99,13 +99,26 @@ void InputState::HandleEvent(const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID) return;  // fingers come through the UI
       const char* name = MouseButtonName(event.button.button);
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      bool onUi = down && mUiPressFilter && mUiPressFilter(glm::vec2(float(event.button.x), float(event.button.y)));
-      if (name && !onUi) ApplyKey(name, name, down);
+      glm::vec2 at(float(event.button.x), float(event.button.y));
+      bool onUi = down && mUiPressFilter && mUiPressFilter(at);
+      if (event.button.button == SDL_BUTTON_LEFT && (mLeftClick.Pressed() || (down && !onUi))) {
+        // The left button also drag-looks: what it is bound to comes with a click
+        // alone, once, as an on-screen press would; a long press or a drag only looks.
+        if (down) {
+          mLeftClick.Press(event.button.timestamp, at);
+        } else if (mLeftClick.Release(event.button.timestamp, at)) {
+          for (const auto& t : mBindings.For(name))
+            if (t.direction == 0 && (!mKeyButtonFilter || mKeyButtonFilter(t.name))) Press(t.name);
+        }
+      } else if (name && !onUi) {
+        ApplyKey(name, name, down);
+      }
       if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) mMouseLookBlocked = false;
       return;
     }
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      mLeftClick.Move(glm::vec2(float(event.motion.x), float(event.motion.y)));
       bool captured = SDL_GetRelativeMouseMode() == SDL_TRUE;
       bool dragging = (event.motion.state & SDL_BUTTON_LMASK) && !mMouseLookBlocked;
       if (captured || dragging) AddLookDelta(glm::vec2(float(event.motion.xrel), float(event.motion.yrel)));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/ClickGesture.h"
 #include "engine/input/KeyBindings.h"
 
 union SDL_Event;
@@ -159,6 +160,7 @@ class InputState : public EngineSystem {
   float mLookSensitivity = 1.f;
   bool mInvertLook = false;
   bool mMouseLookBlocked = false;
+  ClickGesture mLeftClick;  // a left press on the look: a click, or a drag that only looks
   std::function<bool(const glm::vec2&)> mUiPressFilter;
   std::function<bool(const std::string&)> mKeyButtonFilter;
   std::map<std::string, Button> mButtons;

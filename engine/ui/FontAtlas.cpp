@@ -12,7 +12,7 @@ namespace {
 struct Range {
   int first, count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x400, 0x60}, {0x2010, 0x17}, {0xFFFD, 1}};
+constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x400, 0x60}, {0x2010, 0x17}, {0x2190, 10}, {0xFFFD, 1}};
 constexpr int kAtlas = 1024;
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
 #include "game/control/CamRotat.h"
+#include "game/control/FallGuard.h"
 #include "game/control/FirstPersonExample.h"
 #include "game/control/Flip.h"
 #include "game/control/PlayerController.h"
@@ -17,6 +18,7 @@ void RegisterControl() {
   r.Register<RotateCamera>("RotateCamera");
   r.Register<Flip>("Flip");
   r.Register<ShooterMenu>("ShooterMenu");
+  r.Register<FallGuard>("FallGuard");
 }
 
 }  // namespace game

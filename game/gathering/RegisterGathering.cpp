@@ -1,10 +1,14 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
+#include "game/gathering/CountdownUrgency.h"
 #include "game/gathering/FastPanelManager.h"
 #include "game/gathering/GameCanvas.h"
 #include "game/gathering/GameSceneManager.h"
+#include "game/gathering/HandGroups.h"
+#include "game/gathering/HatchPointer.h"
 #include "game/gathering/Item.h"
 #include "game/gathering/Pick.h"
+#include "game/gathering/PickHint.h"
 #include "game/gathering/ShelterCollider.h"
 
 namespace game {
@@ -17,6 +21,11 @@ void RegisterGathering() {
   r.Register<Pick>("Pick");
   r.Register<ShelterCollider>("ShelterCollider");
   r.Register<GameCanvas>("GameCanvas");
+  // Around the run: what the HUD tells a new player.
+  r.Register<PickHint>("PickHint");
+  r.Register<HatchPointer>("HatchPointer");
+  r.Register<CountdownUrgency>("CountdownUrgency");
+  r.Register<HandGroups>("HandGroups");
 }
 
 }  // namespace game

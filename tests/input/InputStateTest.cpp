@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/app/Runtime.h"
-#include "engine/settings/Settings.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Joystick.h"
+#include "engine/settings/Settings.h"
 
 using namespace eng;
 
@@ -54,12 +54,15 @@ SDL_Event Motion(int dx, int dy, Uint32 buttons) {
   return e;
 }
 
-SDL_Event MouseButton(Uint8 button, bool pressed) {
+SDL_Event MouseButton(Uint8 button, bool pressed, Uint32 milliseconds = 0, int x = 0, int y = 0) {
   SDL_Event e{};
   e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.which = 0;
   e.button.button = button;
   e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  e.button.timestamp = milliseconds;
+  e.button.x = x;
+  e.button.y = y;
   return e;
 }
 
@@ -208,11 +211,50 @@ TEST_F(InputFixture, SpaceDrivesBothJumpNamesAndMouseFires) {
     fire.push_back(TouchKit::GetPress("fireBtn"));
   };
   in.HandleEvent(Key(SDLK_SPACE, SDL_SCANCODE_SPACE, true));
-  in.HandleEvent(MouseButton(SDL_BUTTON_LEFT, true));
-  Frames(2);
+  in.HandleEvent(MouseButton(SDL_BUTTON_LEFT, true, 1000));
+  in.HandleEvent(MouseButton(SDL_BUTTON_LEFT, false, 1100));
+  Frames(3);
   EXPECT_EQ(FramesWhere(jump), (std::vector<int>{1}));
   EXPECT_EQ(FramesWhere(jumpBtn), (std::vector<int>{1}));
-  EXPECT_EQ(FramesWhere(fire), (std::vector<int>{1, 2}));
+  EXPECT_EQ(FramesWhere(fire), (std::vector<int>{1}));
+}
+
+// The left button also drag-looks: only a short press that stays put is a click, and a click fires once.
+TEST_F(InputFixture, LeftClickFiresOnceWhileALongPressOrADragOnlyLooks) {
+  struct Case {
+    const char* what;
+    Uint32 heldMs;
+    int travelX, travelY;  // the pointer's way from the press point, pixels
+    int shots;
+  };
+  const Case cases[] = {
+      {"quick click", 80, 0, 0, 1},     {"at the time limit", 250, 0, 0, 1},  {"just too long", 251, 0, 0, 0},
+      {"held a second", 1000, 0, 0, 0}, {"wobble within 8 px", 120, 6, 5, 1}, {"drag of 9 px", 120, 9, 0, 0},
+      {"out and back", 120, 30, 0, 0},  // the farthest point counts, not where it lets go
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int shots = 0, frames = 0;
+    float looked = 0.f;
+    probe->act = [&](int) {
+      shots += TouchKit::GetDown("fireBtn") ? 1 : 0;
+      looked += glm::length(TouchKit::GetAxis("Touchpad"));
+      ++frames;
+    };
+    const Uint32 t0 = 5000;
+    in.HandleEvent(MouseButton(SDL_BUTTON_LEFT, true, t0, 100, 100));
+    SDL_Event move = Motion(c.travelX, c.travelY, SDL_BUTTON_LMASK);
+    move.motion.x = 100 + c.travelX;
+    move.motion.y = 100 + c.travelY;
+    in.HandleEvent(move);
+    Frames(1);
+    bool outAndBack = c.travelX > 8 && std::string(c.what) == "out and back";
+    in.HandleEvent(MouseButton(SDL_BUTTON_LEFT, false, t0 + c.heldMs, outAndBack ? 100 : 100 + c.travelX,
+                               outAndBack ? 100 : 100 + c.travelY));
+    Frames(4);
+    EXPECT_EQ(shots, c.shots);
+    EXPECT_EQ(looked > 0.f, c.travelX != 0 || c.travelY != 0);  // every drag still turns the view
+  }
 }
 
 TEST_F(InputFixture, LosingFocusReleasesHeldKeys) {

@@ -281,16 +281,19 @@ TEST_F(ControlsFixture, MousePressOnTheUiRaisesNoMouseBinding) {
       {"on the look pad", {900, 200}, true},
       {"where a hidden button is", Centre(hidden), true},
   };
+  // The left button also looks: a click (a short press that stays put) fires once, after its release.
   for (const auto& c : cases) {
     mouse(true, c.at);
     rt.world().Frame(1.0 / 60);
-    EXPECT_EQ(rt.input().GetButton("fireBtn"), c.fires) << c.where;
+    EXPECT_FALSE(rt.input().GetButton("fireBtn")) << c.where;
     mouse(false, c.at);
+    rt.world().Frame(1.0 / 60);
+    EXPECT_EQ(rt.input().GetButton("fireBtn"), c.fires) << c.where;
     rt.world().Frame(1.0 / 60);
     EXPECT_FALSE(rt.input().GetButton("fireBtn")) << c.where;
   }
 
-  // A press on the world fires until its release, wherever the release lands.
+  // A press on the world that lets go far away, over a button, was a drag: no shot.
   mouse(true, {900, 200});
   rt.world().Frame(1.0 / 60);
   mouse(false, Centre(pick));

@@ -1,0 +1,42 @@
+#pragma once
+// Frames that group the hand slots one item takes, so a weight-2 item in two
+// slots reads as one item, not two. It follows the hands' fill: each rise of
+// the carried weight is one item over those slots; a put empties them all.
+// The slots' pictures stay as the panel sets them.
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Registry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+class GameSceneManager;
+class FastPanelManager;
+
+class HandGroups : public eng::Component {
+ public:
+  std::vector<eng::Ref<eng::RectTransform>> frames;  ///< one per item that can be held at once
+  float padding = 6.f;                               ///< canvas units around the grouped slots
+
+  // Run-time state; scripts and tests read it.
+  int groups = 0;  ///< items shown framed now
+
+  void Start() override;
+  void LateUpdate() override;
+
+  static void Reflect(eng::TypeBuilder<HandGroups>& t);
+
+ private:
+  void Layout();
+
+  eng::Ref<GameSceneManager> mManager;
+  eng::Ref<FastPanelManager> mPanel;
+  int mCarried = 0;
+  std::vector<std::pair<int, int>> mSpans;  // first slot, slot count
+};
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "game/gathering/PickHint.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/gathering/GameSceneManager.h"
+#include "game/gathering/Item.h"
+#include "game/gathering/Pick.h"
+#include "game/gathering/ShelterCollider.h"
+
+namespace game {
+
+namespace {
+// The refusal's own words; the second line shows only beside them.
+constexpr const char* kHandsFull = "Free your hands!";
+}  // namespace
+
+std::string PickHint::Describe(const Item& item) { return item.name + " \u00b7 " + std::to_string(item.weight); }
+
+std::string PickHint::Needs(int weight, int free) {
+  return "needs " + std::to_string(weight) + (weight == 1 ? " free slot" : " free slots") + " (" +
+         std::to_string(std::max(0, free)) + " free)";
+}
+
+void PickHint::Start() {
+  mPick.Reset(GetComponent<Pick>());
+  mCamera.Reset(GetComponentInParent<eng::Camera>());
+  mManager.Reset(eng::FindObjectOfType<GameSceneManager>());
+  mZone.Reset(eng::FindObjectOfType<ShelterCollider>());
+}
+
+void PickHint::LateUpdate() {
+  target.Reset(nullptr);
+  inReach = false;
+  if (mCamera) {
+    glm::vec3 origin, direction;
+    mCamera->ViewportRay({0.5f, 0.5f}, origin, direction);
+    eng::RaycastHit hit;
+    // The same ray as the pick, only longer, so what it names is what a press would take.
+    if (eng::Physics::Raycast(origin, direction, hit, lookRange) && hit.collider)
+      if (Item* item = hit.collider->gameObject().GetComponent<Item>()) {
+        target.Reset(item);
+        inReach = hit.distance <= (mPick ? mPick->weaponRange : 0.f);
+      }
+  }
+  Item* item = target.Get();
+  bool canPick = !mZone || !mZone->_buttonPick || mZone->_buttonPick->activeInHierarchy();
+  Light(item && inReach && canPick ? item->GetComponent<eng::MeshRenderer>() : nullptr);
+
+  if (label) {
+    label->text = !item ? "" : !inReach ? kTooFar : !canPick ? kInHatchZone : Describe(*item);
+  }
+  if (needLabel && mManager) {
+    bool refused = mManager->textMessage && mManager->textMessage->text == kHandsFull;
+    if (!refused) {
+      needLabel->text.clear();
+    } else if (item && inReach) {
+      // The refused item stays where it lay, under the crosshair.
+      int free = mManager->_itemsInHandsMax - mManager->_itemsInHands;
+      if (item->weight > free) needLabel->text = Needs(item->weight, free);
+    }
+  }
+}
+
+void PickHint::OnDisable() { Light(nullptr); }
+
+void PickHint::Light(eng::MeshRenderer* renderer) {
+  if (lit.Get() == renderer) return;
+  if (auto* old = lit.Get()) old->color = litOriginal;
+  lit.Reset(renderer);
+  if (!renderer) return;
+  litOriginal = renderer->color;
+  glm::vec3 tinted = glm::mix(glm::vec3(litOriginal), glm::vec3(highlightColor), highlightAmount);
+  renderer->color = glm::vec4(tinted, litOriginal.w);
+}
+
+void PickHint::Reflect(eng::TypeBuilder<PickHint>& t) {
+  t.Field("label", &PickHint::label)
+      .Field("needLabel", &PickHint::needLabel)
+      .Field("lookRange", &PickHint::lookRange)
+      .Field("highlightColor", &PickHint::highlightColor)
+      .Field("highlightAmount", &PickHint::highlightAmount)
+      .Field("target", &PickHint::target)
+      .Field("inReach", &PickHint::inReach)
+      .Field("lit", &PickHint::lit)
+      .Field("litOriginal", &PickHint::litOriginal);
+}
+
+}  // namespace game
