@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/gathering/FastPanelManager.h"
 #include "game/gathering/GameSceneManager.h"
@@ -13,7 +14,25 @@ namespace game {
 void HandGroups::Start() {
   mManager.Reset(eng::FindObjectOfType<GameSceneManager>());
   mPanel.Reset(eng::FindObjectOfType<FastPanelManager>());
+  Follow();
   Layout();
+}
+
+void HandGroups::Follow() {
+  auto* own = GetComponent<eng::RectTransform>();
+  eng::RectTransform* slots = panel.Get();
+  if (!own || !slots) return;
+  own->anchorMin = slots->anchorMin;
+  own->anchorMax = slots->anchorMax;
+  own->pivot = slots->pivot;
+  own->anchoredPosition = slots->anchoredPosition;
+  own->sizeDelta = slots->sizeDelta;
+  auto* mine = GetComponentInParent<eng::Canvas>();
+  auto* theirs = slots->GetComponentInParent<eng::Canvas>();
+  if (mine && theirs && mine != theirs) {
+    mine->matchMode = theirs->matchMode;
+    mine->referenceResolution = theirs->referenceResolution;
+  }
 }
 
 void HandGroups::LateUpdate() {
@@ -22,6 +41,7 @@ void HandGroups::LateUpdate() {
   if (carried < mCarried) mSpans.clear();  // a put empties the hands at once
   if (carried > mCarried) mSpans.emplace_back(mCarried, carried - mCarried);
   mCarried = carried;
+  Follow();
   Layout();
 }
 
@@ -61,7 +81,10 @@ void HandGroups::Layout() {
 }
 
 void HandGroups::Reflect(eng::TypeBuilder<HandGroups>& t) {
-  t.Field("frames", &HandGroups::frames).Field("padding", &HandGroups::padding).Field("groups", &HandGroups::groups);
+  t.Field("frames", &HandGroups::frames)
+      .Field("panel", &HandGroups::panel)
+      .Field("padding", &HandGroups::padding)
+      .Field("groups", &HandGroups::groups);
 }
 
 }  // namespace game

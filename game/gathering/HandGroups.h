@@ -2,7 +2,9 @@
 // Frames that group the hand slots one item takes, so a weight-2 item in two
 // slots reads as one item, not two. It follows the hands' fill: each rise of
 // the carried weight is one item over those slots; a put empties them all.
-// The slots' pictures stay as the panel sets them.
+// The slots' pictures stay as the panel sets them. The frames live on a canvas
+// drawn beneath the HUD; their own rect follows the panel's, and their canvas
+// scales as the panel's does, so a new layout of the slots needs nothing here.
 
 #include <utility>
 #include <vector>
@@ -20,7 +22,8 @@ class FastPanelManager;
 class HandGroups : public eng::Component {
  public:
   std::vector<eng::Ref<eng::RectTransform>> frames;  ///< one per item that can be held at once
-  float padding = 6.f;                               ///< canvas units around the grouped slots
+  eng::Ref<eng::RectTransform> panel;                ///< the hand slots' panel
+  float padding = 4.f;                               ///< canvas units around the grouped slots
 
   // Run-time state; scripts and tests read it.
   int groups = 0;  ///< items shown framed now
@@ -31,6 +34,7 @@ class HandGroups : public eng::Component {
   static void Reflect(eng::TypeBuilder<HandGroups>& t);
 
  private:
+  void Follow();
   void Layout();
 
   eng::Ref<GameSceneManager> mManager;

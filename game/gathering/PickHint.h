@@ -31,8 +31,8 @@ class PickHint : public eng::Component {
   eng::Ref<eng::Text> label;      ///< by the crosshair
   eng::Ref<eng::Text> needLabel;  ///< beside the "hands full" message
   float lookRange = 12.f;         ///< how far an item is still named "Too far"
-  glm::vec4 highlightColor{1.f, 0.9f, 0.45f, 1.f};
-  float highlightAmount = 0.55f;  ///< 0 leaves the item's colour, 1 paints it over
+  glm::vec4 highlightColor{1.f, 0.97f, 0.7f, 1.f};
+  float highlightAmount = 0.6f;  ///< 0 leaves the item's colour, 1 paints it over
 
   // Run-time state; scripts and tests read it.
   eng::Ref<Item> target;  ///< the item under the crosshair, near or far
