@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/sdk/AnalyticsHub.h"
+#include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/HttpSink.h"
 #include "tests/sdk/LocalCollector.h"
 
@@ -28,8 +29,10 @@ void BM_LogEventHttpCollectorDown(benchmark::State& state) {
   }  // nothing listens there now
   auto dir = FreshDir("burrow-bench-down-");
   eng::AnalyticsHub hub;
-  std::string err;
-  if (!hub.Configure("http:http://127.0.0.1:" + std::to_string(port) + "/e", dir.string(), err)) {
+  hub.SetHttpTransportFactory(&eng::MakeCurlTransport);
+  std::string err, warning;
+  if (!hub.Configure("http:http://127.0.0.1:" + std::to_string(port) + "/e", dir.string(), err, warning) ||
+      !hub.Http()) {
     state.SkipWithError(err.c_str());
     return;
   }
@@ -63,6 +66,7 @@ void BM_UploadThroughput(benchmark::State& state) {
     eng::HttpSinkOptions o;
     o.url = collector.Url();
     o.queuePath = (dir / "q.sqlite3").string();
+    o.transport = &eng::MakeCurlTransport;
     std::string err;
     sink.Start(o, err);
     for (int i = 0; i < perRound; ++i) sink.Send(line);

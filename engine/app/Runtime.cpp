@@ -20,6 +20,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
+#include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/HouseAdsSdk.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiSystem.h"
@@ -196,7 +197,10 @@ int Runtime::Start(std::string& error) {
   mStoreNotice = std::make_unique<StoreNotice>(*mWorld, *mPrefs, !mOptions.headless);
   mWorld->AddSystem(mStoreNotice.get());
 
-  if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error)) return 2;
+  mAnalytics->SetHttpTransportFactory(&MakeCurlTransport);
+  std::string analyticsWarning;  // a sink that cannot open leaves analytics off, the game plays on
+  if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error, analyticsWarning)) return 2;
+  if (!analyticsWarning.empty()) Log::Warning(analyticsWarning);
 
   mContentDir = mOptions.contentDir;
   if (!mContentDir.empty()) {
@@ -275,6 +279,7 @@ void Runtime::Frame() {
   // The SDK's own timers go on while a full-screen ad holds the game clock.
   mAds->Tick(mWorld->time().unscaledTime);
   mWorld->Frame(dt);
+  mAnalytics->Pump();
 }
 
 void Runtime::RunUntilQuit() {

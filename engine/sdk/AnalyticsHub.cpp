@@ -7,9 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/BuildInfo.h"
 #include "engine/sdk/FileSink.h"
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
+#include "engine/sdk/PumpedHttpSink.h"
 
 namespace fs = std::filesystem;
 
@@ -25,43 +27,82 @@ std::string NewSessionId() {
 }
 }  // namespace
 
-AnalyticsHub::AnalyticsHub() : mSessionId(NewSessionId()) {}
+AnalyticsOrigin AnalyticsOrigin::OfThisBuild() {
+  return {BuildInfo::AppVersion(), BuildInfo::Platform(), BuildInfo::BuildId()};
+}
+
+AnalyticsHub::AnalyticsHub() : mOrigin(AnalyticsOrigin::OfThisBuild()), mSessionId(NewSessionId()) {}
 AnalyticsHub::~AnalyticsHub() = default;
 
-bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir, std::string& error) {
+bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir, std::string& error,
+                             std::string& warning) {
+  warning.clear();
+  bool http = sink.rfind("http:", 0) == 0 && sink.size() > 5;
+  if (sink != "off" && sink != "memory" && sink != "file" && !http) {
+    error = "unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)";
+    return false;
+  }
+  HttpSinkOptions options;
+  if (http) {
+    options.url = sink.substr(5);
+    if (options.url.rfind("http://", 0) != 0 && options.url.rfind("https://", 0) != 0) {
+      error = "analytics: the collector address '" + options.url + "' must start with http:// or https://";
+      return false;
+    }
+  }
   auto inData = [&](const char* file) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     return (fs::path(dataDir) / file).string();
   };
   std::unique_ptr<AnalyticsSink> made;
-  HttpSink* http = nullptr;
+  HttpSink* desktopHttp = nullptr;
   MemorySink* memory = nullptr;
-  if (sink == "off") {
-  } else if (sink == "memory") {
+  std::string why;
+  if (sink == "memory") {
     auto m = std::make_unique<MemorySink>();
     memory = m.get();
     made = std::move(m);
   } else if (sink == "file") {
     auto f = std::make_unique<FileSink>();
-    if (!f->Open(inData("events.jsonl"), error)) return false;
-    made = std::move(f);
-  } else if (sink.rfind("http:", 0) == 0 && sink.size() > 5) {
-    HttpSinkOptions options;
-    options.url = sink.substr(5);
+    if (f->Open(inData("events.jsonl"), why)) made = std::move(f);
+  } else if (http) {
     options.queuePath = inData("analytics-queue.sqlite3");
     options.log = Log::Current();
-    auto h = std::make_unique<HttpSink>();
-    if (!h->Start(options, error)) return false;
-    http = h.get();
-    made = std::move(h);
-  } else {
-    error = "unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)";
-    return false;
+    options.transport = mTransport;
+    std::unique_ptr<HttpTransport> probe = mTransport ? mTransport() : nullptr;
+    if (!probe) {
+      why = "analytics: this build has no HTTP client";
+    } else if (probe->Blocking()) {
+      probe.reset();
+      auto h = std::make_unique<HttpSink>();
+      if (h->Start(options, why)) {
+        warning = h->Notice();
+        desktopHttp = h.get();
+        made = std::move(h);
+      }
+    } else {
+      probe.reset();
+      options.contentType = "text/plain";  // a browser sends it without a CORS preflight
+      auto h = std::make_unique<PumpedHttpSink>();
+      if (h->Start(options, why)) {
+        warning = h->Notice();
+        made = std::move(h);
+      }
+    }
+  }
+  if (!why.empty()) {
+    // Analytics never keeps a player from playing.
+    warning = (why.rfind("analytics: ", 0) == 0 ? why : "analytics: " + why) + "; analytics are off for this run";
+    made.reset();
+    desktopHttp = nullptr;
+  } else if (!warning.empty()) {
+    warning = "analytics: " + warning;
   }
   mSink = std::move(made);
-  mHttp = http;
+  mHttp = desktopHttp;
   mMemory = memory;
+  mSinkName = !mSink ? "off" : http ? "http" : sink;
   return true;
 }
 
@@ -78,6 +119,9 @@ std::string AnalyticsHub::EventLine(const std::string& name, const AnalyticsPara
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
   j["session_id"] = mSessionId;
+  j["app_version"] = mOrigin.appVersion;
+  j["platform"] = mOrigin.platform;
+  j["build_id"] = mOrigin.buildId;
   // Names come from scenes as they are: never let a bad byte stop the line.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -86,6 +130,10 @@ void AnalyticsHub::LogEvent(const std::string& name, const AnalyticsParameters& 
   double gameTime = Time::S().time;
   mEvents.push_back({name, parameters, gameTime});
   if (mSink) mSink->Send(EventLine(name, parameters, gameTime));
+}
+
+void AnalyticsHub::Pump() {
+  if (mSink) mSink->Pump();
 }
 
 void AnalyticsHub::Flush(double timeoutSeconds) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/HttpTransport.h"
 
 namespace eng {
 
@@ -15,6 +16,14 @@ struct RecordedEvent {
   std::string name;
   AnalyticsParameters parameters;
   double gameTime = 0.0;
+};
+
+/// Where the events come from: each line carries these beside its session.
+struct AnalyticsOrigin {
+  std::string appVersion;
+  std::string platform;  // "desktop" or "web"
+  std::string buildId;
+  static AnalyticsOrigin OfThisBuild();
 };
 
 class AnalyticsSink;
@@ -25,12 +34,21 @@ class AnalyticsHub : public AnalyticsSdk {
  public:
   AnalyticsHub();
   ~AnalyticsHub() override;
+  /// How the http sink reaches its collector (libcurl on the desktop, fetch
+  /// in the browser). Without one, "http:URL" leaves analytics off.
+  void SetHttpTransportFactory(HttpTransportFactory factory) { mTransport = std::move(factory); }
   /// "file" (events.jsonl in dataDir), "http:URL" (queue in
   /// dataDir/analytics-queue.sqlite3), "off" or "memory". False with `error`
-  /// (one line naming the value or the file) and the previous sink kept.
-  bool Configure(const std::string& sink, const std::string& dataDir, std::string& error);
+  /// (one line naming the value) and the previous sink kept when the value
+  /// names no sink. A sink that cannot open (a folder in place of the file,
+  /// a read-only folder, a queue it cannot use) never stops the game: true,
+  /// analytics off, and `warning` says why. A broken queue file is moved
+  /// aside and an empty one started, also told in `warning`.
+  bool Configure(const std::string& sink, const std::string& dataDir, std::string& error, std::string& warning);
   /// Records the event and hands its NDJSON line to the sink. Main thread.
   void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
+  /// Once a frame, main thread: the browser's http sink stores and posts here.
+  void Pump();
   /// Every event logged in this process, in order (every sink, "off" too).
   const std::vector<RecordedEvent>& Events() const { return mEvents; }
   /// Waits (bounded) for queued uploads at shutdown.
@@ -38,7 +56,11 @@ class AnalyticsHub : public AnalyticsSdk {
   /// The NDJSON line of one event, as every sink receives it.
   std::string EventLine(const std::string& name, const AnalyticsParameters& parameters, double gameTime);
   const std::string& SessionId() const { return mSessionId; }
-  /// The http sink when configured (stats for tests and benchmarks), else nullptr.
+  void SetOrigin(AnalyticsOrigin origin) { mOrigin = std::move(origin); }
+  const AnalyticsOrigin& Origin() const { return mOrigin; }
+  /// The sink in use: "file", "http", "memory" or "off" (also after a sink failed to open).
+  const std::string& SinkName() const { return mSinkName; }
+  /// The desktop http sink when configured (stats for tests and benchmarks), else nullptr.
   HttpSink* Http() const { return mHttp; }
   /// The memory sink when configured, else nullptr.
   MemorySink* Memory() const { return mMemory; }
@@ -48,6 +70,9 @@ class AnalyticsHub : public AnalyticsSdk {
   std::unique_ptr<AnalyticsSink> mSink;
   HttpSink* mHttp = nullptr;
   MemorySink* mMemory = nullptr;
+  HttpTransportFactory mTransport;
+  AnalyticsOrigin mOrigin;
+  std::string mSinkName = "off";
   std::string mSessionId;
   std::uint64_t mNextEvent = 0;
 };

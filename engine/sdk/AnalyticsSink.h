@@ -12,6 +12,8 @@ class AnalyticsSink {
   virtual void Send(const std::string& line) = 0;
   /// Waits at most `timeoutSeconds` for events still on their way.
   virtual void Flush(double /*timeoutSeconds*/) {}
+  /// Once a frame, main thread: a sink without threads does its work here.
+  virtual void Pump() {}
 };
 
 }  // namespace eng

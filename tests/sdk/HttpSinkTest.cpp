@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/EventQueue.h"
 #include "engine/sdk/HttpSink.h"
 #include "tests/sdk/LocalCollector.h"
@@ -46,6 +47,7 @@ struct HttpSinkTest : ::testing::Test {
     o.backoff.maxSeconds = 0.02;
     o.log = &log;
     o.seed = 7;
+    o.transport = &MakeCurlTransport;
     auto sink = std::make_unique<HttpSink>();
     std::string err;
     EXPECT_TRUE(sink->Start(o, err)) << err;
@@ -88,12 +90,15 @@ TEST_F(HttpSinkTest, CollectorDownThenUpLosesNothing) {
   EXPECT_GE(log.Count("failed"), 1);
 }
 
-TEST_F(HttpSinkTest, ServerErrorsAreRetriedAndClientErrorsDropTheBatch) {
+TEST_F(HttpSinkTest, ServerErrorsAreRetriedAndRefusedBatchesAreSplit) {
   struct Case {
     int status;
     std::uint64_t delivered, refused, failures;
   };
-  for (Case c : {Case{500, 10, 0, 2}, Case{429, 10, 0, 2}, Case{503, 10, 0, 2}, Case{400, 0, 10, 0}}) {
+  // Two refusals in a row split the batch twice; the collector then takes
+  // every half, so nothing is dropped.
+  for (Case c : {Case{500, 10, 0, 2}, Case{429, 10, 0, 2}, Case{503, 10, 0, 2}, Case{400, 10, 0, 0},
+                 Case{413, 10, 0, 0}, Case{422, 10, 0, 0}}) {
     SCOPED_TRACE(c.status);
     std::filesystem::remove(dir / "analytics-queue.sqlite3");
     LocalCollector collector;
@@ -118,7 +123,7 @@ TEST_F(HttpSinkTest, ServerErrorsAreRetriedAndClientErrorsDropTheBatch) {
     EXPECT_EQ(s.refused, c.refused);
     EXPECT_EQ(s.failures, c.failures);
   }
-  EXPECT_EQ(log.Count("refused 10 events with HTTP 400"), 1);
+  EXPECT_EQ(log.Count("refused"), 0);
 }
 
 TEST_F(HttpSinkTest, QueueLeftByAnEarlierRunIsSentAtTheNextStart) {
@@ -135,10 +140,49 @@ TEST_F(HttpSinkTest, QueueLeftByAnEarlierRunIsSentAtTheNextStart) {
   EXPECT_EQ(collector.Lines(), Lines(5, "old"));
 }
 
+TEST_F(HttpSinkTest, ADatabaseThatCannotParseOneLineLosesOnlyThatLine) {
+  // A strict database fails the whole request with a 500 for one bad line.
+  LocalCollector collector;
+  collector.Judge([](const std::string& body) -> std::pair<int, std::string> {
+    if (body.find("oops") != std::string::npos)
+      return {500, "Code: 27, e.displayText() = DB::Exception: Cannot parse input: expected , before: oops\n"};
+    return {200, ""};
+  });
+  auto sent = Lines(20);
+  sent[13] = R"({"event_id":"e13","game_time":"oops"})";
+  auto sink = Sink(collector.Url(), 10);
+  for (auto& l : sent) sink->Send(l);
+  ASSERT_TRUE(Eventually([&] {
+    auto s = sink->GetStats();
+    return s.delivered + s.refused == 20 && s.queued == 0;
+  }));
+  EXPECT_EQ(sink->GetStats().refused, 1u);
+  sent.erase(sent.begin() + 13);
+  EXPECT_EQ(collector.Lines(), sent);
+  EXPECT_EQ(log.Count("refused event e13 (HTTP 500: Code: 27, e.displayText() = DB::Exception: Cannot parse input"), 1);
+}
+
+TEST_F(HttpSinkTest, AWrongAddressKeepsEveryEventAndWarns) {
+  LocalCollector collector;
+  collector.Answer(404);
+  auto sink = Sink(collector.Url());
+  auto sent = Lines(15);
+  for (auto& l : sent) sink->Send(l);
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().failures >= 3; }));
+  EXPECT_EQ(sink->GetStats().queued, 15u);
+  EXPECT_EQ(sink->GetStats().refused, 0u);
+  EXPECT_EQ(log.Count("answered HTTP 404"), 1);  // once a minute, not once a try
+  EXPECT_GE(log.Count("check the address"), 1);
+  collector.Answer(200, 0);  // the address is mended
+  ASSERT_TRUE(Eventually([&] { return sink->GetStats().delivered == 15; }));
+  EXPECT_EQ(collector.Lines(), sent);
+}
+
 TEST_F(HttpSinkTest, StartRejectsAnAddressThatIsNotHttp) {
   HttpSinkOptions o;
   o.url = "file:///etc/passwd";
   o.queuePath = (dir / "q.sqlite3").string();
+  o.transport = &MakeCurlTransport;
   HttpSink sink;
   std::string err;
   EXPECT_FALSE(sink.Start(o, err));

@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP collector on 127.0.0.1 for upload tests and benchmarks: one
 // thread, one request per connection, answers with the status that the test
-// sets, and keeps every request body it accepted.
+// sets (or that a judge gives for each body), and keeps every request body
+// it accepted. It can also hang: read requests and never answer.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,9 +11,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class LocalCollector {
@@ -33,7 +38,11 @@ class LocalCollector {
     mThread = std::thread([this] { Serve(); });
   }
   ~LocalCollector() {
-    mStop = true;
+    {
+      std::lock_guard lock(mMutex);
+      mStop = true;
+    }
+    mReleased.notify_all();
     if (mThread.joinable()) mThread.join();
     ::close(mListen);
   }
@@ -49,6 +58,28 @@ class LocalCollector {
   std::vector<std::string> Lines() const {
     std::lock_guard lock(mMutex);
     return mLines;
+  }
+  /// Answers each body with the judge's (status, message) instead.
+  void Judge(std::function<std::pair<int, std::string>(const std::string& body)> judge) {
+    std::lock_guard lock(mMutex);
+    mJudge = std::move(judge);
+  }
+  /// From now on reads each request and never answers it (until Release).
+  void Hang() {
+    std::lock_guard lock(mMutex);
+    mHang = true;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mMutex);
+      mHang = false;
+    }
+    mReleased.notify_all();
+  }
+  /// Every line of every request read, answered or not.
+  std::vector<std::string> Seen() const {
+    std::lock_guard lock(mMutex);
+    return mSeen;
   }
   int Requests() const { return mRequests; }
   std::string LastContentType() const {
@@ -84,18 +115,30 @@ class LocalCollector {
     }
     ++mRequests;
     int status;
+    std::string message;
     {
-      std::lock_guard lock(mMutex);
-      status = mTimes > 0 ? mStatus : 200;
-      if (mTimes > 0) --mTimes;
-      mContentType = Header(data.substr(0, headerEnd), "content-type:");
-      if (status / 100 == 2) {
-        std::string body = data.substr(headerEnd + 4, length);
-        for (std::size_t at = 0, nl; (nl = body.find('\n', at)) != std::string::npos; at = nl + 1)
-          mLines.push_back(body.substr(at, nl - at));
+      std::unique_lock lock(mMutex);
+      std::string body = data.substr(headerEnd + 4, length);
+      std::vector<std::string> lines;
+      for (std::size_t at = 0, nl; (nl = body.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(body.substr(at, nl - at));
+      mSeen.insert(mSeen.end(), lines.begin(), lines.end());
+      if (mHang) {
+        mReleased.wait(lock, [this] { return !mHang || mStop; });
+        return;  // closed without an answer
       }
+      if (mJudge) {
+        std::tie(status, message) = mJudge(body);
+      } else {
+        status = mTimes > 0 ? mStatus : 200;
+        if (mTimes > 0) --mTimes;
+      }
+      mContentType = Header(data.substr(0, headerEnd), "content-type:");
+      if (status / 100 == 2) mLines.insert(mLines.end(), lines.begin(), lines.end());
     }
-    std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                        " X\r\nContent-Length: " + std::to_string(message.size()) + "\r\nConnection: close\r\n\r\n" +
+                        message;
     ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
   }
   static std::string Header(const std::string& head, const std::string& name) {
@@ -118,6 +161,10 @@ class LocalCollector {
   int mStatus = 200;
   int mTimes = 0;
   std::vector<std::string> mLines;
+  std::vector<std::string> mSeen;
+  std::function<std::pair<int, std::string>(const std::string&)> mJudge;
+  bool mHang = false;
+  std::condition_variable mReleased;
   std::string mContentType;
   std::thread mThread;
 };
