@@ -15,10 +15,11 @@ namespace eng {
 
 namespace {
 
-// Canvas units at the 1280x720 reference.
-constexpr float kBannerHeight = 50.f;
-constexpr float kCloseSize = 96.f;  // a fingertip on a phone held sideways
-constexpr float kMargin = 16.f;
+// Canvas units: the shorter side of the screen is 720 of them, 360 dp on a phone.
+constexpr float kBannerHeight = 100.f;  // a phone banner's 50 dp
+constexpr float kCloseSize = 96.f;      // 48 dp, a fingertip
+constexpr float kMargin = 48.f;         // clear of status bars, cutouts and rounded corners
+constexpr float kTextSize = 24.f;       // 12 dp
 constexpr const char* kBannerPicture = "pictures/ad_banner";
 constexpr const char* kInterstitialPicture = "pictures/ad_interstitial";
 constexpr const char* kTestTag = "TEST AD";
@@ -94,23 +95,28 @@ void AdOverlay::Build() {
   root.AddComponent<RectTransform>();
   auto& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = kSortingOrder;
-  canvas.matchMode = int(CanvasMatch::Smaller);  // the interstitial stays whole on any window shape
+  canvas.matchMode = int(CanvasMatch::Shorter);  // the same sizes on a screen held either way
   mRoot.Reset(&root);
 
-  // Banner: full width along the bottom; it takes no touches, so controls under it stay usable.
+  // Banner: full width, just above the bottom margin; it takes no touches, so controls under it stay usable.
   GameObject& banner =
-      Element(mWorld, root, "Banner", {{0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {0.f, kBannerHeight}});
+      Element(mWorld, root, "Banner", {{0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, kMargin}, {0.f, kBannerHeight}});
   Fill(banner, kBannerBack, false);
   GameObject& bannerPicture =
-      Element(mWorld, banner, "Picture", {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {8.f, 0.f}, {320.f, kBannerHeight}});
+      Element(mWorld, banner, "Picture",
+              {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {kMargin, 0.f}, {2.f * kBannerHeight, kBannerHeight}});
   mBannerPicture.Reset(&Fill(bannerPicture, kHidden, false));
-  GameObject& bannerText =
-      Element(mWorld, banner, "Text", {{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {344.f, 0.f}, {-344.f - 120.f, 0.f}});
-  Label(bannerText, "Four of you. One shelter. Sixty seconds to stock it.", 20.f, kInk, TextAlign::Left);
+  GameObject& bannerText = Element(mWorld, banner, "Text",
+                                   {{0.f, 0.f},
+                                    {1.f, 1.f},
+                                    {0.f, 0.5f},
+                                    {kMargin + 2.f * kBannerHeight + 16.f, 0.f},
+                                    {-(kMargin + 2.f * kBannerHeight + 16.f) - (kMargin + 140.f + 16.f), 0.f}});
+  Label(bannerText, "Four of you. One shelter. Sixty seconds to stock it.", kTextSize, kInk, TextAlign::Left);
   GameObject& bannerTag =
-      Element(mWorld, banner, "TestTag", {{1.f, 0.5f}, {1.f, 0.5f}, {1.f, 0.5f}, {-8.f, 0.f}, {100.f, 30.f}});
+      Element(mWorld, banner, "TestTag", {{1.f, 0.5f}, {1.f, 0.5f}, {1.f, 0.5f}, {-kMargin, 0.f}, {140.f, 40.f}});
   Fill(bannerTag, kTagBack, false);
-  Label(bannerTag, kTestTag, 16.f, kTagText, TextAlign::Center);
+  Label(bannerTag, kTestTag, kTextSize, kTagText, TextAlign::Center);
 
   // Interstitial: covers the whole canvas and takes every touch but its close button's.
   GameObject& inter =
@@ -120,9 +126,9 @@ void AdOverlay::Build() {
       Element(mWorld, inter, "Picture", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 660.f}});
   mInterstitialPicture.Reset(&Fill(interPicture, kHidden, false));
   GameObject& interTag =
-      Element(mWorld, inter, "TestTag", {{0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {kMargin, -kMargin}, {130.f, 40.f}});
+      Element(mWorld, inter, "TestTag", {{0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {kMargin, -kMargin}, {140.f, 40.f}});
   Fill(interTag, kTagBack, false);
-  Label(interTag, kTestTag, 20.f, kTagText, TextAlign::Center);
+  Label(interTag, kTestTag, kTextSize, kTagText, TextAlign::Center);
   GameObject& close = Element(mWorld, inter, "Close",
                               {{1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-kMargin, -kMargin}, {kCloseSize, kCloseSize}});
   Fill(close, {0.85f, 0.85f, 0.85f, 0.9f}, true);

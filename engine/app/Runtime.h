@@ -98,6 +98,8 @@ class Runtime {
   /// Applies the settings to the running game, then writes them.
   bool SaveSettings(std::string& error);
   const std::string& dataDir() const { return mDataDir; }
+  /// The settings folder (settings.json and the game's other player files).
+  const std::string& configDir() const { return mConfigDir; }
   const std::string& contentDir() const { return mContentDir; }
 
   /// Finds the content folder: given, next to the executable, in the source

@@ -7,7 +7,12 @@ namespace eng {
 float Canvas::ScaleFactor(const glm::ivec2& screen) const {
   float sx = referenceResolution.x > 0 ? float(screen.x) / referenceResolution.x : 1.f;
   float sy = referenceResolution.y > 0 ? float(screen.y) / referenceResolution.y : 1.f;
-  float s = matchMode == int(CanvasMatch::Smaller) ? std::min(sx, sy) : sy;
+  float s = sy;
+  if (matchMode == int(CanvasMatch::Smaller)) s = std::min(sx, sy);
+  if (matchMode == int(CanvasMatch::Shorter)) {
+    float shortRef = std::min(referenceResolution.x, referenceResolution.y);
+    s = shortRef > 0 ? float(std::min(screen.x, screen.y)) / shortRef : 1.f;
+  }
   return s > 0 ? s : 1.f;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FlowLayout.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -26,13 +28,23 @@ Rect RectTransform::WorldRect() const {
   if (auto* canvas = gameObject().GetComponent<Canvas>()) return canvas->CanvasRect(Screen());
   const Transform* parent = transform().parent();
   Rect p = parent ? ContainerRect(parent->gameObject()) : Canvas().CanvasRect(Screen());
+  if (parent)
+    if (auto* flow = parent->gameObject().GetComponent<FlowLayout>(); flow && flow->CellOf(gameObject(), p, p))
+      return p;
+  glm::ivec2 screen = Screen();
+  const PortraitRect* tall = screen.y > screen.x ? gameObject().GetComponent<PortraitRect>() : nullptr;
+  const glm::vec2& aMin = tall ? tall->anchorMin : anchorMin;
+  const glm::vec2& aMax = tall ? tall->anchorMax : anchorMax;
+  const glm::vec2& piv = tall ? tall->pivot : pivot;
+  const glm::vec2& pos = tall ? tall->anchoredPosition : anchoredPosition;
+  const glm::vec2& delta = tall ? tall->sizeDelta : sizeDelta;
   // Work bottom-up (+y up) inside the parent, then turn into the y-down rect.
   glm::vec2 size(p.w, p.h);
-  glm::vec2 lo = anchorMin * size;
-  glm::vec2 hi = anchorMax * size;
-  glm::vec2 own = (hi - lo) + sizeDelta;
-  glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
-  glm::vec2 min = pivotAt - own * pivot;
+  glm::vec2 lo = aMin * size;
+  glm::vec2 hi = aMax * size;
+  glm::vec2 own = (hi - lo) + delta;
+  glm::vec2 pivotAt = lo + (hi - lo) * piv + pos;
+  glm::vec2 min = pivotAt - own * piv;
   return {p.x + min.x, p.y + p.h - (min.y + own.y), own.x, own.y};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Rect layout of a UI element inside its parent rect: anchors (0..1 of the
 // parent), pivot (0..1 of itself), position of the pivot relative to the
-// anchor point, and size, in canvas units (reference 1280x720).
+// anchor point, and size, in canvas units (reference 1280x720). In portrait a
+// PortraitRect on the same object gives these values instead; a parent with a
+// FlowLayout places its children in its cells.
 
 #include <glm/glm.hpp>
 

@@ -3,9 +3,12 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FlowLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/OnScreenControls.h"
+#include "engine/ui/PortraitHint.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -62,6 +65,24 @@ void RegisterUiComponents() {
     t.Field("controlName", &TouchpadArea::controlName).Field("sensitivity", &TouchpadArea::sensitivity);
   }
   r.Register<OnScreenControls>("OnScreenControls");
+  {
+    TypeBuilder<FlowLayout> t(r.Register<FlowLayout>("FlowLayout"));
+    t.Field("cellSize", &FlowLayout::cellSize)
+        .Field("spacing", &FlowLayout::spacing)
+        .Field("alignment", &FlowLayout::alignment);
+  }
+  {
+    TypeBuilder<PortraitRect> t(r.Register<PortraitRect>("PortraitRect"));
+    t.Field("anchorMin", &PortraitRect::anchorMin)
+        .Field("anchorMax", &PortraitRect::anchorMax)
+        .Field("pivot", &PortraitRect::pivot)
+        .Field("anchoredPosition", &PortraitRect::anchoredPosition)
+        .Field("sizeDelta", &PortraitRect::sizeDelta);
+  }
+  {
+    TypeBuilder<PortraitHint> t(r.Register<PortraitHint>("PortraitHint"));
+    t.Field("target", &PortraitHint::target);
+  }
   {
     TypeBuilder<Slider> t(r.Register<Slider>("Slider"));
     t.Field("value", &Slider::value)

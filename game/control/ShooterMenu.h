@@ -11,7 +11,7 @@ class ShooterMenu : public eng::Component {
   int shelterScene = 2;
   int menuScene = 0;
 
-  /// Back to the shelter (build index `shelterScene`).
+  /// Back to the shelter (build index `shelterScene`), which picks up the day and crew it left with.
   void BackToShelter();
   /// Back to the main menu (build index `menuScene`).
   void BackToMenu();

@@ -1,6 +1,7 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
 #include "game/flow/AppInfo.h"
+#include "game/flow/BestResultLabel.h"
 #include "game/flow/GDPR.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveSystem.h"
@@ -15,6 +16,7 @@ void RegisterFlow() {
   r.Register<GDPR>("GDPR");
   r.Register<SettingsPanel>("SettingsPanel");
   r.Register<SaveSystem>("SaveSystem");
+  r.Register<BestResultLabel>("BestResultLabel");
 }
 
 }  // namespace game

@@ -11,6 +11,9 @@ namespace game {
 
 class SaveSystem : public eng::Component {
  public:
+  /// Store keys the game keeps for itself begin with this; no item is tallied under one.
+  static constexpr char kReservedPrefix = '/';
+
   /// Deletes every key of the progress store, the first-open and consent flags included.
   void Clear();
   /// Adds one under `key` when it exists (not `amount`), otherwise writes `amount`;

@@ -28,6 +28,8 @@ void SettingsPanel::Reflect(eng::TypeBuilder<SettingsPanel>& t) {
   t.Field("mainPanel", &SettingsPanel::mainPanel)
       .Field("consentDialog", &SettingsPanel::consentDialog)
       .Field("volumeLabel", &SettingsPanel::volumeLabel)
+      .Field("musicLabel", &SettingsPanel::musicLabel)
+      .Field("effectsLabel", &SettingsPanel::effectsLabel)
       .Field("sensitivityLabel", &SettingsPanel::sensitivityLabel)
       .Field("invertLookLabel", &SettingsPanel::invertLookLabel)
       .Field("touchControlsLabel", &SettingsPanel::touchControlsLabel)
@@ -38,6 +40,12 @@ void SettingsPanel::Reflect(eng::TypeBuilder<SettingsPanel>& t) {
       .Method("SetVolume", &SettingsPanel::SetVolume)
       .Method("VolumeUp", &SettingsPanel::VolumeUp)
       .Method("VolumeDown", &SettingsPanel::VolumeDown)
+      .Method("SetMusicVolume", &SettingsPanel::SetMusicVolume)
+      .Method("MusicUp", &SettingsPanel::MusicUp)
+      .Method("MusicDown", &SettingsPanel::MusicDown)
+      .Method("SetEffectsVolume", &SettingsPanel::SetEffectsVolume)
+      .Method("EffectsUp", &SettingsPanel::EffectsUp)
+      .Method("EffectsDown", &SettingsPanel::EffectsDown)
       .Method("SetLookSensitivity", &SettingsPanel::SetLookSensitivity)
       .Method("SensitivityUp", &SettingsPanel::SensitivityUp)
       .Method("SensitivityDown", &SettingsPanel::SensitivityDown)
@@ -58,13 +66,27 @@ void SettingsPanel::Close() {
   mainPanel->SetActive(true);
 }
 
-void SettingsPanel::SetVolume(float volume) {
+void SettingsPanel::SetOneVolume(float& slot, float volume) {
   if (!std::isfinite(volume)) return;
   auto& s = Current();
-  s.masterVolume = Tidy(std::clamp(volume, 0.f, 1.f));
+  slot = Tidy(std::clamp(volume, 0.f, 1.f));
   if (auto* audio = eng::AudioSystem::Current()) audio->SetVolumes(s.masterVolume, s.musicVolume, s.effectsVolume);
   SaveAndShow();
 }
+
+void SettingsPanel::SetVolume(float volume) { SetOneVolume(Current().masterVolume, volume); }
+
+void SettingsPanel::SetMusicVolume(float volume) { SetOneVolume(Current().musicVolume, volume); }
+
+void SettingsPanel::MusicUp() { SetMusicVolume(Current().musicVolume + volumeStep); }
+
+void SettingsPanel::MusicDown() { SetMusicVolume(Current().musicVolume - volumeStep); }
+
+void SettingsPanel::SetEffectsVolume(float volume) { SetOneVolume(Current().effectsVolume, volume); }
+
+void SettingsPanel::EffectsUp() { SetEffectsVolume(Current().effectsVolume + volumeStep); }
+
+void SettingsPanel::EffectsDown() { SetEffectsVolume(Current().effectsVolume - volumeStep); }
 
 void SettingsPanel::VolumeUp() { SetVolume(Current().masterVolume + volumeStep); }
 
@@ -103,6 +125,9 @@ void SettingsPanel::ShowValues() {
   const auto& s = Current();
   char buffer[32];
   if (volumeLabel) volumeLabel->text = "Volume: " + std::to_string(int(std::lround(s.masterVolume * 100.f))) + "%";
+  auto percent = [](float v) { return std::to_string(int(std::lround(v * 100.f))) + "%"; };
+  if (musicLabel) musicLabel->text = "Music: " + percent(s.musicVolume);
+  if (effectsLabel) effectsLabel->text = "Effects: " + percent(s.effectsVolume);
   if (sensitivityLabel) {
     std::snprintf(buffer, sizeof buffer, "%.1f", s.lookSensitivity);
     sensitivityLabel->text = std::string("Look sensitivity: ") + buffer;

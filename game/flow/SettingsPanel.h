@@ -1,5 +1,5 @@
 #pragma once
-// The menu's settings page: volume, look sensitivity, invert look and the
+// The menu's settings page: master, music and effects volumes, look sensitivity, invert look and the
 // touch controls, shown on its labels and kept in the settings file (not in
 // the progress store, which every new run wipes). It also opens the consent
 // dialog ("Privacy choices").
@@ -20,6 +20,8 @@ class SettingsPanel : public eng::Component {
   eng::Ref<eng::GameObject> mainPanel;      ///< hidden while the settings page is open
   eng::Ref<eng::GameObject> consentDialog;  ///< enabled by OpenPrivacyChoices
   eng::Ref<eng::Text> volumeLabel;
+  eng::Ref<eng::Text> musicLabel;
+  eng::Ref<eng::Text> effectsLabel;
   eng::Ref<eng::Text> sensitivityLabel;
   eng::Ref<eng::Text> invertLookLabel;
   eng::Ref<eng::Text> touchControlsLabel;
@@ -37,6 +39,14 @@ class SettingsPanel : public eng::Component {
   void SetVolume(float volume);
   void VolumeUp();
   void VolumeDown();
+  /// Music volume, clamped to [0, 1], under the master volume; applied at once and saved.
+  void SetMusicVolume(float volume);
+  void MusicUp();
+  void MusicDown();
+  /// Sound-effects volume, likewise.
+  void SetEffectsVolume(float volume);
+  void EffectsUp();
+  void EffectsDown();
   /// Look sensitivity, clamped to [0.1, 5]; saved.
   void SetLookSensitivity(float sensitivity);
   void SensitivityUp();
@@ -51,6 +61,7 @@ class SettingsPanel : public eng::Component {
  private:
   void SaveAndShow();
   void ShowValues();
+  void SetOneVolume(float& slot, float volume);
 };
 
 }  // namespace game

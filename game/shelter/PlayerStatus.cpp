@@ -44,6 +44,14 @@ void PlayerStatus::NextDay() {
   SetWaterText(waterStatus);
 }
 
+void PlayerStatus::Restore(int food, int water, bool dead) {
+  foodStatus = food;
+  waterStatus = water;
+  SetFoodText(foodStatus);
+  SetWaterText(waterStatus);
+  if (dead) Die();
+}
+
 void PlayerStatus::CheckStatus() {
   foodStatus = std::min(foodStatus, kFoodCap);
   waterStatus = std::min(waterStatus, kWaterCap);

@@ -49,6 +49,8 @@ class PlayerStatus : public eng::Component, public IRationTarget {
   void CheckStatus();
   /// One day older: food and water down by one, labels rewritten; nothing once dead.
   void NextDay();
+  /// Back from the shooter range: the food, water and death the member had when the player left.
+  void Restore(int food, int water, bool dead);
 
   static void Reflect(eng::TypeBuilder<PlayerStatus>& t);
 

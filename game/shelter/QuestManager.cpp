@@ -9,8 +9,10 @@
 #include "engine/core/World.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/shelter/GameOverSummary.h"
 #include "game/shelter/PlayersManager.h"
 #include "game/shelter/QuestObjectsManager.h"
+#include "game/shelter/ShelterVisit.h"
 
 namespace game {
 namespace {
@@ -34,6 +36,15 @@ void QuestManager::Start() {
   _playersManager.Reset(eng::FindObjectOfType<PlayersManager>());
   _questObjectsManager.Reset(eng::FindObjectOfType<QuestObjectsManager>());
   UpdateUI();
+  RestoreVisit();
+}
+
+void QuestManager::RestoreVisit() {
+  int survived = -1;
+  if (!ShelterVisit::Restore(_dayCount, survived, *_playersManager)) return;
+  if (auto* summary = eng::FindObjectOfType<GameOverSummary>(true)) summary->survivedDays = survived;
+  UpdateUI();
+  if (survived >= 0) CheckGameOver();
 }
 
 eng::Sequence QuestManager::ShelterAnimationLoop() {
@@ -54,7 +65,8 @@ void QuestManager::UpdateUI() {
 }
 
 void QuestManager::NextDay() {
-  _dayCount += 1;
+  // Days go on after the game over; at the end of the 32-bit count they stay there.
+  if (_dayCount < std::numeric_limits<int>::max()) _dayCount += 1;
   UpdateUI();
   eng::Log::Debug(kTrace);
   _audioSource->clip = _pageScroll;
@@ -101,6 +113,8 @@ void QuestManager::ButtonShooter() {
   StartSequence(LoadingSequence(), "LoadingSequence");
   ShowAds(kShooterScene);
   _questObjectsManager->SaveQuestObjects();
+  auto* summary = eng::FindObjectOfType<GameOverSummary>(true);
+  ShelterVisit::Save(_dayCount, summary ? summary->survivedDays : -1, *_playersManager);
   eng::SceneManager::LoadSceneAsync(kShooterScene);
 }
 

@@ -47,7 +47,8 @@ class QuestManager : public eng::Component {
   eng::Ref<PlayersManager> _playersManager;
   eng::Ref<QuestObjectsManager> _questObjectsManager;
 
-  /// Banner, the trace loop, day 1, the look-ups, then the labels (the stock is already restored).
+  /// Banner, the trace loop, day 1, the look-ups, then the labels (the stock is already restored);
+  /// back from the shooter range, then the day and crew as they were.
   void Start() override;
 
   /// One day on: labels, sound, "Day N" interstitial on multiples of 4, the crew's day, game-over check.
@@ -80,6 +81,8 @@ class QuestManager : public eng::Component {
   void ShowAds(const std::string& placement);
   void GameOver(const std::string& reason);
   void CheckGameOver();
+  /// Back from the shooter range: the day and the crew as the player left them.
+  void RestoreVisit();
   eng::Sequence ShelterAnimationLoop();
   eng::Sequence LoadingSequence();
 };

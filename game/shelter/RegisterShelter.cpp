@@ -1,9 +1,12 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
+#include "game/shelter/DeathNotice.h"
+#include "game/shelter/GameOverSummary.h"
 #include "game/shelter/PlayerStatus.h"
 #include "game/shelter/PlayersManager.h"
 #include "game/shelter/QuestManager.h"
 #include "game/shelter/QuestObjectsManager.h"
+#include "game/shelter/RationWarning.h"
 
 namespace game {
 
@@ -13,6 +16,9 @@ void RegisterShelter() {
   r.Register<PlayerStatus>("PlayerStatus");
   r.Register<PlayersManager>("PlayersManager");
   r.Register<QuestManager>("QuestManager");
+  r.Register<DeathNotice>("DeathNotice");
+  r.Register<RationWarning>("RationWarning");
+  r.Register<GameOverSummary>("GameOverSummary");
 }
 
 }  // namespace game

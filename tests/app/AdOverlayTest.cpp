@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/AdOverlay.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/GameObject.h"
@@ -91,15 +93,23 @@ TEST_F(AdOverlayTest, BannerIsShownExactlyWhileTheSdksBannerIsVisibleAndAcrossSc
   EXPECT_FALSE(Shown(AdOverlay::kBannerPath));
 }
 
-TEST_F(AdOverlayTest, BannerSitsFullWidthAlongTheBottomEdge) {
-  rt.ui().SetScreenSize(1280, 720);
-  rt.ads().CreateBanner("house-banner", AdSize::SmartBanner, AdPosition::Bottom);
-  rt.Frame();
-  Rect r = rt.ui().PixelRect(*rt.world().FindObject(AdOverlay::kBannerPath));
-  EXPECT_FLOAT_EQ(r.x, 0.f);
-  EXPECT_FLOAT_EQ(r.w, 1280.f);
-  EXPECT_FLOAT_EQ(r.y + r.h, 720.f);
-  EXPECT_FLOAT_EQ(r.h, 50.f);
+TEST_F(AdOverlayTest, BannerSitsFullWidthJustAboveTheBottomMargin) {
+  // 50 dp high, 24 dp up from the bottom edge, on a phone held either way (360 dp across its short side).
+  struct Case {
+    int w, h;
+  };
+  for (const Case& c : {Case{1280, 720}, Case{720, 1600}, Case{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    rt.ui().SetScreenSize(c.w, c.h);
+    rt.ads().CreateBanner("house-banner", AdSize::SmartBanner, AdPosition::Bottom);
+    rt.Frame();
+    float dp = float(std::min(c.w, c.h)) / 360.f;
+    Rect r = rt.ui().PixelRect(*rt.world().FindObject(AdOverlay::kBannerPath));
+    EXPECT_FLOAT_EQ(r.x, 0.f);
+    EXPECT_FLOAT_EQ(r.w, float(c.w));
+    EXPECT_FLOAT_EQ(r.y + r.h, float(c.h) - 24.f * dp);
+    EXPECT_FLOAT_EQ(r.h, 50.f * dp);
+  }
 }
 
 TEST_F(AdOverlayTest, TestAdTagOnlyOnTestUnits) {

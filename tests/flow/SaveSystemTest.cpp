@@ -39,3 +39,22 @@ TEST_F(SaveSystemTest, ClearWipesEveryKeyTheServiceFlagsIncluded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ATallyAtTheEndOfItsRangeStaysThere) {
+  eng::Prefs::SetInt("Food", 2147483646);
+  save->AddToQuest("Food", 1);
+  save->AddToQuest("Food", 1);
+  EXPECT_EQ(eng::Prefs::GetInt("Food"), 2147483647);
+}
+
+TEST_F(SaveSystemTest, ANameInTheGamesOwnKeySpaceIsNotTallied) {
+  save->AddToQuest("/shelter/day", 1);
+  EXPECT_FALSE(eng::Prefs::HasKey("/shelter/day"));
+  EXPECT_EQ(rt.log().Count("is not tallied"), 1);
+  save->AddToQuest("Radio/2", 1);  // a '/' further in is an ordinary name
+  EXPECT_EQ(eng::Prefs::GetInt("Radio/2"), 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/app/Runtime.h"
@@ -23,11 +24,14 @@ const char* kPanel = R"({"objects": [
   {"name": "Consent", "active": false},
   {"name": "Settings", "active": false, "components": [{"type": "SettingsPanel", "fields": {
     "mainPanel": "Main", "consentDialog": "Consent", "volumeLabel": "Settings/Volume",
-    "sensitivityLabel": "Settings/Sensitivity", "invertLookLabel": "Settings/Invert"}}],
+    "sensitivityLabel": "Settings/Sensitivity", "invertLookLabel": "Settings/Invert",
+    "musicLabel": "Settings/Music", "effectsLabel": "Settings/Effects"}}],
    "children": [
     {"name": "Volume", "components": [{"type": "Text"}]},
     {"name": "Sensitivity", "components": [{"type": "Text"}]},
-    {"name": "Invert", "components": [{"type": "Text"}]}]}]})";
+    {"name": "Invert", "components": [{"type": "Text"}]},
+    {"name": "Music", "components": [{"type": "Text"}]},
+    {"name": "Effects", "components": [{"type": "Text"}]}]}]})";
 
 fs::path FreshDir(const std::string& tag) {
   fs::path d = fs::temp_directory_path() / ("burrow-settings-" + tag + "-" + std::to_string(::getpid()));
@@ -74,6 +78,13 @@ TEST(SettingsPanel, StepsStopAtTheBoundsAndTheLabelsFollow) {
       {[&] { p.SetLookSensitivity(4.97f); }, "Settings/Sensitivity", "Look sensitivity: 5.0"},
       {[&] { p.SensitivityUp(); }, "Settings/Sensitivity", "Look sensitivity: 5.0"},
       {[&] { p.ToggleInvertLook(); }, "Settings/Invert", "Invert look: On"},
+      {[&] { p.MusicDown(); }, "Settings/Music", "Music: 70%"},
+      {[&] { p.SetMusicVolume(-3.f); }, "Settings/Music", "Music: 0%"},
+      {[&] { p.MusicDown(); }, "Settings/Music", "Music: 0%"},
+      {[&] { p.EffectsUp(); }, "Settings/Effects", "Effects: 100%"},
+      {[&] { p.SetEffectsVolume(0.26f); }, "Settings/Effects", "Effects: 26%"},
+      {[&] { p.EffectsDown(); }, "Settings/Effects", "Effects: 16%"},
+      {[&] { p.SetMusicVolume(std::nanf("")); }, "Settings/Music", "Music: 0%"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     cases[i].act();
@@ -126,6 +137,25 @@ TEST(SettingsPanel, LookAndVolumeChoicesCountAtOnce) {
   EXPECT_FLOAT_EQ(after.y, -2.f * before.y);
   Panel(*rt).SetVolume(0.3f);
   EXPECT_FLOAT_EQ(rt->audio().masterVolume(), 0.3f);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsPanel, MusicAndEffectsKeepTheirOwnVolumes) {
+  auto dir = FreshDir("mix");
+  {
+    auto rt = StartIn(dir);
+    Panel(*rt).SetMusicVolume(0.2f);
+    Panel(*rt).SetEffectsVolume(0.6f);
+    EXPECT_FLOAT_EQ(rt->audio().musicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(rt->audio().effectsVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(rt->audio().masterVolume(), 1.f);
+  }
+  auto rt = StartIn(dir);
+  EXPECT_FLOAT_EQ(rt->settings().musicVolume, 0.2f);
+  EXPECT_FLOAT_EQ(rt->settings().effectsVolume, 0.6f);
+  Panel(*rt).Open();
+  EXPECT_EQ(Label(*rt, "Settings/Music"), "Music: 20%");
+  EXPECT_EQ(Label(*rt, "Settings/Effects"), "Effects: 60%");
   fs::remove_all(dir);
 }
 

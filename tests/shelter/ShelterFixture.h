@@ -4,7 +4,9 @@
 // a dead member's buttons stay reachable, and the day cycle with its labels.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,10 +58,21 @@ struct CrewMember {
   eng::Button* addWater = nullptr;
 };
 
-/// A headless runtime with the store in memory, events recorded and ads answered by hand.
+/// A settings folder of the test's own (the best result lands there), gone when the test ends.
+inline std::string FreshConfigDir() {
+  static int made = 0;
+  auto dir = std::filesystem::path(::testing::TempDir()) /
+             ("burrow-shelter-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+/// A headless runtime with the store in memory, events recorded, ads answered by hand and a
+/// settings folder of its own.
 inline eng::RuntimeOptions ShelterOptions() {
   eng::RuntimeOptions o = eng::RuntimeOptions::ForTests();
   o.ads = "manual";
+  o.configDir = FreshConfigDir();
   return o;
 }
 
@@ -76,6 +89,11 @@ class ShelterTest : public ::testing::Test {
   eng::GameObject* shelf = nullptr;  // parent of the other objects
   eng::Text *dayLabel = nullptr, *foodLabel = nullptr, *waterLabel = nullptr, *reason = nullptr;
   eng::GameObject *gameOver = nullptr, *loading = nullptr, *tasks = nullptr, *homeConfirm = nullptr;
+
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(rt.configDir(), ec);
+  }
 
   void SetUp() override {
     game::RegisterGameComponents();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/app/Runtime.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
+#include "game/control/ShooterMenu.h"
 #include "game/shelter/PlayersManager.h"
 #include "game/shelter/QuestManager.h"
 #include "game/shelter/QuestObjectsManager.h"
@@ -26,6 +28,22 @@ class ShelterSceneTest : public ::testing::Test {
     return o;
   }
   eng::Runtime rt{Options()};
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(rt.configDir(), ec);
+  }
+  bool Active(const std::string& path) {
+    auto* o = rt.world().FindObject(path);
+    return o && o->activeSelf();
+  }
+  /// Frames until the scene called `name` is the active one (a background load takes a few).
+  bool FramesUntil(const std::string& name) {
+    for (int i = 0; i < 600; ++i) {
+      if (rt.world().ActiveScene() && rt.world().ActiveScene()->name() == name) return true;
+      rt.Frame();
+    }
+    return false;
+  }
 
   void SetUp() override {
     game::RegisterGameComponents();
@@ -95,6 +113,67 @@ TEST_F(ShelterSceneTest, LoadsWithTheGatheredStockAndPlaysToTheEnd) {
   EXPECT_EQ(Label("Canvas/PanelGameOver/TextGameOverReason"), "All crew members are dead!");
   for (int i = 0; i < 30; ++i) rt.Frame();
   EXPECT_EQ(rt.log().Count("missing reference"), 0);
+}
+
+TEST_F(ShelterSceneTest, ARoundTripToTheRangeKeepsTheDayTheCrewAndTheDead) {
+  rt.prefs().SetInt("Water", 1);
+  std::string err;
+  ASSERT_TRUE(rt.LoadFirstScene(eng::SceneKey::Index(2), err)) << err;
+  rt.Frame();
+  // Anna gets the only water on day 4; the other three die on the way to day 5.
+  for (int day = 0; day < 3; ++day) Press("Canvas/ButtonNextDay");
+  Press("Canvas/Crew/Member0/AddWater");
+  Press("Canvas/ButtonNextDay");
+  Press("Canvas/Crew/Member0/AddFood");  // no food in stock: refused
+  rt.Frame();
+  ASSERT_EQ(Label("Canvas/DayStatus"), "Day: 5");
+
+  Press("Canvas/ButtonShooter");
+  ASSERT_TRUE(FramesUntil("3_Shooter"));
+  eng::FindObjectOfType<game::ShooterMenu>()->BackToShelter();
+  ASSERT_TRUE(FramesUntil("shelter"));
+  rt.Frame();
+
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 5");
+  EXPECT_EQ(Label("Canvas/WaterStatus"), "Water: 0");
+  EXPECT_TRUE(Active("Canvas/Crew/Member0"));
+  EXPECT_EQ(Label("Canvas/Crew/Member0/FoodText"), "Food: 3");
+  EXPECT_EQ(Label("Canvas/Crew/Member0/WaterText"), "Water: 3");
+  for (const char* dead : {"Canvas/Crew/Member1", "Canvas/Crew/Member2", "Canvas/Crew/Member3"}) {
+    EXPECT_FALSE(Active(dead)) << dead;
+    EXPECT_TRUE(rt.world().FindObject(dead)->GetComponent<game::PlayerStatus>()->deathStatus) << dead;
+  }
+  EXPECT_FALSE(Active("Canvas/DeathNotice")) << "deaths from before the trip are old news";
+  EXPECT_FALSE(Active("Canvas/PanelGameOver"));
+  Press("Canvas/ButtonNextDay");
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 6");
+  EXPECT_EQ(Label("Canvas/Crew/Member0/WaterText"), "Water: 2");
+
+  // The next shelter the house leads to starts over at day 1, as every visit from the house does.
+  ASSERT_TRUE(rt.world().LoadScene(eng::SceneKey::Index(2), false));
+  rt.Frame();
+  rt.Frame();
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 1");
+  EXPECT_TRUE(Active("Canvas/Crew/Member3"));
+  EXPECT_EQ(Label("Canvas/Crew/Member0/WaterText"), "Water: 4");
+}
+
+TEST_F(ShelterSceneTest, AGameOverBeforeTheTripIsStillOverWithTheSameCount) {
+  std::string err;
+  ASSERT_TRUE(rt.LoadFirstScene(eng::SceneKey::Index(2), err)) << err;
+  rt.Frame();
+  for (int day = 0; day < 5; ++day) Press("Canvas/ButtonNextDay");  // all dead on the 4th, then day 6
+  ASSERT_TRUE(Active("Canvas/PanelGameOver"));
+  EXPECT_EQ(Label("Canvas/PanelGameOver/DaysSurvived"), "Days survived: 4");
+  Press("Canvas/ButtonShooter");
+  ASSERT_TRUE(FramesUntil("3_Shooter"));
+  eng::FindObjectOfType<game::ShooterMenu>()->BackToShelter();
+  ASSERT_TRUE(FramesUntil("shelter"));
+  rt.Frame();
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 6");
+  EXPECT_TRUE(Active("Canvas/PanelGameOver"));
+  EXPECT_EQ(Label("Canvas/PanelGameOver/TextGameOverReason"), "All crew members are dead!");
+  EXPECT_EQ(Label("Canvas/PanelGameOver/DaysSurvived"), "Days survived: 4");
 }
 
 }  // namespace
