@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Every scripted whole-game run of tests/scripts/ in the browser, each in an empty profile,
-ends as the same run of the desktop program does: the same exit code and the same failed expects."""
+"""Every scripted whole-game run of tests/scripts/ in the browser, each in an empty profile, ends as
+the same run of the desktop program does: the same exit code and the same failed expects. One test
+a script; the runs go two at a time in one Chromium."""
 
 import concurrent.futures
 import glob
@@ -12,7 +13,8 @@ import unittest
 import cdp
 import harness
 
-EXPECT_LINE = re.compile(r"^\S+:\d+: expected .*$", re.M)
+EXPECT_LINE = re.compile(r"^\S+:(\d+: expected .*)$", re.M)
+SCRIPTS = sorted(glob.glob(os.path.join(harness.SCRIPTS, "*.script")))
 
 
 class ScriptsTest(unittest.TestCase):
@@ -22,43 +24,55 @@ class ScriptsTest(unittest.TestCase):
         cls.dir = harness.out_dir("scripts")
         cls.server = harness.serve_game()
         cls.browser = cdp.Browser()
+        cls.pool = concurrent.futures.ThreadPoolExecutor(2)
+        cls.runs = {s: (cls.pool.submit(cls.desktop, s), cls.pool.submit(cls.in_browser, s)) for s in SCRIPTS}
 
     @classmethod
     def tearDownClass(cls):
+        cls.pool.shutdown(wait=True, cancel_futures=True)
         cls.browser.close()
         cls.server.stop()
 
-    def desktop(self, script):
+    @classmethod
+    def desktop(cls, script):
         with tempfile.TemporaryDirectory() as data:
             return harness.run_desktop(script, data)
 
-    def browser_run(self, name):
-        context = self.browser.new_context()
-        page = self.browser.new_page(cdp.DESKTOP, context=context)
-        page.goto(harness.page_url(self.server, headless=True, fresh=True, script="s/" + name))
+    @classmethod
+    def in_browser(cls, script):
+        name = os.path.basename(script)
+        context = cls.browser.new_context()
+        page = cls.browser.new_page(cdp.DESKTOP, context=context)
         try:
+            page.goto(harness.page_url(cls.server, headless=True, fresh=True, script="s/" + name))
             code = page.wait_exit(timeout=600)
         finally:
-            with open(os.path.join(self.dir, name + ".console.txt"), "w") as f:
+            with open(os.path.join(cls.dir, name + ".console.txt"), "w") as f:
                 f.write(page.console_text() + "\n")
-            self.browser.send("Target.disposeBrowserContext", browserContextId=context)
+            cls.browser.send("Target.disposeBrowserContext", browserContextId=context)
         return code, page.console_text()
 
-    def test_every_script_ends_as_on_the_desktop(self):
-        scripts = sorted(glob.glob(os.path.join(harness.SCRIPTS, "*.script")))
-        self.assertTrue(scripts)
-        with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            desktop = {s: pool.submit(self.desktop, s) for s in scripts}
-            web = {s: pool.submit(self.browser_run, os.path.basename(s)) for s in scripts}
-            for s in scripts:
-                name = os.path.basename(s)
-                with self.subTest(script=name):
-                    want_code, want_out = desktop[s].result()
-                    code, out = web[s].result()
-                    # the failed expects name the script by the path it was given: compare from the line number on
-                    strip = lambda text: [l.split(":", 1)[1] if ":" in l else l for l in EXPECT_LINE.findall(text)]
-                    self.assertEqual((code, strip(out)), (want_code, strip(want_out)),
-                                     "%s: browser exit %s, desktop exit %s" % (name, code, want_code))
+    def check(self, script):
+        desktop, web = self.runs[script]
+        want_code, want_out = desktop.result()
+        code, out = web.result()
+        # a failed expect names the script by the path it was given: compare from the line number on
+        self.assertEqual((code, EXPECT_LINE.findall(out)), (want_code, EXPECT_LINE.findall(want_out)),
+                         "browser exit %s, desktop exit %s; console in %s" % (code, want_code, self.dir))
+
+
+def _add(script):
+    stem = os.path.splitext(os.path.basename(script))[0]
+    setattr(ScriptsTest, "test_" + stem, lambda self: self.check(script))
+
+
+for _script in SCRIPTS:
+    _add(_script)
+
+
+class ScriptListTest(unittest.TestCase):
+    def test_there_are_scripts(self):
+        self.assertTrue(SCRIPTS, "no scripts in %s" % harness.SCRIPTS)
 
 
 if __name__ == "__main__":

@@ -43,9 +43,8 @@ class TouchRunTest(unittest.TestCase):
         return harness.wait_query(self.page, expr, want, timeout)
 
     def frames(self, n=2):
-        """Lets the game run n frames (input sent so far has been seen)."""
-        f = int(self.q("frame"))
-        self.wait("frame", lambda v: int(v) >= f + n)
+        """Lets the page draw n frames (the game's loop runs once a frame: input sent so far has been seen)."""
+        harness.browser_frames(self.page, n)
 
     def where(self):
         x, _, z = harness.vector(self.q("PlayerController.transform.position"))
@@ -105,20 +104,18 @@ class TouchRunTest(unittest.TestCase):
             self.drag_look(max(-120, min(120, error / gain)))
         self.fail("could not face %s: at %s" % (target, self.where()))
 
-    def step_towards(self, target, until, gain, metres=0.4):
-        """Walks by joystick towards target in short pushes until `until()` holds."""
+    def step_towards(self, target, until, gain):
+        """Walks by joystick towards target, a few frames a push, until `until()` holds."""
         (jx, jy), _, _ = self.centres()
-        for _ in range(40):
+        for _ in range(80):
             if until():
                 return
             self.turn_to(target, gain)
-            x0, z0, _ = self.where()
             self.page.fingers([(jx, jy, JOY)])
             self.page.fingers([(jx, jy - 45, JOY)])
-            self.wait("PlayerController.transform.position",
-                      lambda v: math.hypot(harness.vector(v)[0] - x0, harness.vector(v)[2] - z0) >= metres or until())
+            self.frames(1)
             self.page.fingers([])
-            self.frames(3)
+            self.frames(2)
         self.fail("did not get there: at %s" % (self.where(),))
 
     # --- the run ------------------------------------------------------------------------------
@@ -130,6 +127,7 @@ class TouchRunTest(unittest.TestCase):
         self.wait("scene.index", "0")
         self.shot("1-menu")
 
+        self.wait("ads.interstitial.loaded", "true")  # a player who taps Play at once sees no ad
         shows = int(self.q("ads.interstitial.shows"))
         self.tap("Canvas/Menu/Main/Play")
         self.wait("ads.interstitial.shows", lambda v: int(v) > shows)
@@ -138,28 +136,29 @@ class TouchRunTest(unittest.TestCase):
         self.wait("scene.index", "1")
         self.shot("3-house")
 
-        # Joystick and look at once: the body walks and turns in the same moment.
+        # Joystick and look at once: the body steps right, towards the shelves, and turns in the same
+        # frames. (Few frames: on a software renderer a frame may take a tenth of a second, and a wall
+        # ends the step if it runs on.)
         x0, z0, yaw0 = self.where()
         (jx, jy), (px, py), pad = self.centres()
         self.page.fingers([(jx, jy, JOY)])
-        self.page.fingers([(jx, jy - 45, JOY)])
-        self.page.fingers([(jx, jy - 45, JOY), (px, py, PAD)])
-        for i in range(1, 6):
-            self.page.fingers([(jx, jy - 45, JOY), (px + 8 * i, py, PAD)])
-            self.frames(1)
-        self.wait("PlayerController.transform.position",
-                  lambda v: math.hypot(harness.vector(v)[0] - x0, harness.vector(v)[2] - z0) > 0.2)
-        x1, z1, yaw1 = self.where()
-        self.shot("4-walk-and-look")
+        self.page.fingers([(jx + 45, jy, JOY)])
+        self.page.fingers([(jx + 45, jy, JOY), (px, py, PAD)])
+        self.frames(1)
+        self.page.fingers([(jx + 45, jy, JOY), (px + 40, py, PAD)])
+        self.frames(1)
         self.page.fingers([])
         self.frames(3)
-        self.assertGreater(abs(wrap(yaw1 - yaw0)), 1, "the second finger did not turn the view while walking")
+        self.shot("4-walked-and-looked")  # not while a finger is down: a screenshot takes many frames
+        x1, z1, yaw1 = self.where()
+        self.assertGreater(x1 - x0, 0.1, "the joystick did not move the player to the right")
+        self.assertGreater(wrap(yaw1 - yaw0), 1, "the second finger did not turn the view while walking")
         gain = wrap(yaw1 - yaw0) / 40.0  # degrees of turn per CSS px of drag
 
         # A tin of food from the shelf on the right.
         self.turn_to(FOOD4, gain)
-        self.step_towards(FOOD4, lambda: math.hypot(FOOD4[0] - self.where()[0], FOOD4[1] - self.where()[1]) < 2.3,
-                          gain, metres=0.3)
+        self.step_towards(FOOD4, lambda: math.hypot(FOOD4[0] - self.where()[0], FOOD4[1] - self.where()[1]) < 2.5,
+                          gain)
         self.turn_to(FOOD4, gain)
         self.tap("Canvas/ButtonPick")
         self.wait('pref "Food"', "1")
@@ -171,6 +170,7 @@ class TouchRunTest(unittest.TestCase):
         self.tap("Canvas/ButtonPut")
         self.wait("GameSceneManager.textItems.text", '"1 / 14"')
         self.assertEqual(self.q("GameSceneManager._itemsInHands"), "0")
+        self.wait("ads.interstitial.loaded", "true")
         shows = int(self.q("ads.interstitial.shows"))
         self.tap("Canvas/ButtonEnterShelter")
         self.wait('events "ShowAds" "Bunker"', "1")
