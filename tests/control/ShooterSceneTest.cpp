@@ -87,5 +87,5 @@ TEST_F(ShooterSceneFixture, MovementControlsShareOneRootAndTheWayOutsStayOutside
   for (const char* control : {"Touchpad", "Joystick", "ButtonJump", "ButtonFire"})
     EXPECT_EQ(rootOf("Canvas/TouchControls/" + std::string(control)), root) << control;
   for (const char* button : {"Canvas/ButtonShelter", "Canvas/ButtonMenu"}) EXPECT_EQ(rootOf(button), nullptr) << button;
-  EXPECT_EQ(rt.world().FindObject("Canvas")->GetComponent<Canvas>()->matchMode, int(CanvasMatch::Smaller));
+  EXPECT_EQ(rt.world().FindObject("Canvas")->GetComponent<Canvas>()->matchMode, int(CanvasMatch::Shorter));
 }
