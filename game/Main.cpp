@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/CrashReport.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/core/Log.h"
 #include "engine/render/Window.h"
 #include "game/GameComponents.h"
 
@@ -26,7 +28,10 @@ int main(int argc, char** argv) {
 
   cli.runtime.version = BURROW_VERSION;
   std::string given = cli.runtime.contentDir;
-  cli.runtime.contentDir = eng::Runtime::FindContent(given, argc > 0 ? argv[0] : "");
+  // The program's real path: argv[0] may be a bare name found on PATH.
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  cli.runtime.contentDir = eng::Runtime::FindContent(given, !ec ? self.string() : argc > 0 ? argv[0] : "");
   if (cli.runtime.contentDir.empty()) {
     if (given.empty())
       std::fprintf(stderr,
@@ -48,6 +53,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return code;
   }
+  eng::CrashReport crashes(runtime.dataDir(), runtime.log());
+  if (std::string report = eng::CrashReport::TakeUntold(runtime.dataDir()); !report.empty())
+    eng::Log::Warning("the last run crashed; its report is " + report);
   // The second check catches a broken first scene even when the log keeps nothing.
   if (!runtime.LoadFirstScene(cli.FirstScene(), error) ||
       !eng::ScriptRunner::SceneArrived(runtime, cli.FirstScene(), error)) {

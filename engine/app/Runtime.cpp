@@ -61,7 +61,7 @@ std::string Runtime::FindContent(const std::string& given, const std::string& ex
   candidates.push_back(BURROW_DATADIR);
 #endif
   for (auto& c : candidates)
-    if (has(c)) return fs::weakly_canonical(c, ec).string();
+    if (!c.empty() && has(c)) return fs::weakly_canonical(fs::absolute(c, ec), ec).string();
   return {};
 }
 

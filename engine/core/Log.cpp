@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -51,11 +54,27 @@ void LogSink::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mMutex);
   // Scripts and tests read every entry; the level only quiets stderr and the file.
   mEntries.emplace_back(text);
+  char* slot = mRecent[mRecentCount % kRecentLines];
+  std::size_t n = std::min(text.size(), std::size_t(kRecentWidth));
+  std::memcpy(slot, text.data(), n);
+  std::replace(slot, slot + n, '\n', ' ');
+  slot[n] = '\0';
+  ++mRecentCount;
   if (level < mLevel) return;
   if (mEcho) std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), int(text.size()), text.data());
   if (mFile) {
     std::fprintf(mFile, "%s [%s] %.*s\n", Stamp().c_str(), LevelTag(level), int(text.size()), text.data());
     std::fflush(mFile);
+  }
+}
+
+void LogSink::WriteRecent(int fd) const {
+  std::size_t count = mRecentCount;  // read once; a line being written may come out torn
+  std::size_t first = count > std::size_t(kRecentLines) ? count - kRecentLines : 0;
+  for (std::size_t i = first; i < count; ++i) {
+    const char* line = mRecent[i % kRecentLines];
+    std::size_t n = strnlen(line, kRecentWidth);
+    if (::write(fd, line, n) < 0 || ::write(fd, "\n", 1) < 0) return;
   }
 }
 

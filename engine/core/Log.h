@@ -3,6 +3,7 @@
 // and kept in memory so scripts and tests can read them.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -27,6 +28,12 @@ class LogSink {
   void Write(LogLevel level, std::string_view text);
   /// Every entry written so far, oldest first. Thread-safe copy.
   std::vector<std::string> Entries() const;
+  /// Writes the last entries (at most kRecentLines, each cut at kRecentWidth
+  /// bytes), oldest first, one a line, to `fd` with write(2) only: safe in a
+  /// signal handler, so a crash report can carry them.
+  void WriteRecent(int fd) const;
+  static constexpr int kRecentLines = 40;
+  static constexpr int kRecentWidth = 240;
   /// How many entries contain `needle`.
   int Count(std::string_view needle) const;
   void Clear();
@@ -39,6 +46,9 @@ class LogSink {
   std::vector<std::string> mEntries;
   std::FILE* mFile = nullptr;
   std::chrono::steady_clock::time_point mStart;
+  // The last entries in fixed storage: a crash handler may neither allocate nor lock.
+  char mRecent[kRecentLines][kRecentWidth + 1] = {};
+  std::size_t mRecentCount = 0;
   LogLevel mLevel = LogLevel::Debug;
   bool mEcho = true;
 };

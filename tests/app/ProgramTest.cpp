@@ -1,6 +1,9 @@
 // The real burrow program: exit codes and one-line errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,8 @@
 #include <regex>
 #include <sstream>
 #include <vector>
+
+#include "Sanitized.h"
 
 namespace fs = std::filesystem;
 
@@ -193,6 +198,51 @@ TEST_F(ProgramTest, TheLogFileBeginsEachRunWithAStartLineAndStampsEveryLine) {
       EXPECT_NE(lines[i].find("unknown setting 'loudness'"), std::string::npos);
     }
   }
+}
+
+TEST_F(ProgramTest, ACrashLeavesAReportAndTheNextStartSaysSoOnce) {
+  std::ofstream(dir / "forever.script") << "echo ready\nframes 1000000000\n";
+  const std::string data = (dir / "data").string();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t game = fork();
+  if (game == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, STDERR_FILENO);
+    close(out[0]);
+    std::string script = (dir / "forever.script").string();
+    execl(BURROW_BINARY, "burrow", "--headless", "--fresh", "--analytics", "off", "--data-dir", data.c_str(),
+          "--script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string said;
+  char c;
+  while (said.find("ready\n") == std::string::npos && read(out[0], &c, 1) == 1) said += c;  // running the script
+  ASSERT_EQ(said, "ready\n") << Slurp(dir / "err");
+  kill(game, SIGSEGV);
+  int status = 0;
+  waitpid(game, &status, 0);
+  close(out[0]);
+  EXPECT_TRUE(EndedBy(status, SIGSEGV)) << status;
+
+  std::smatch m;
+  std::string err = Slurp(dir / "err");
+  ASSERT_TRUE(std::regex_search(err, m, std::regex("burrow: crashed \\(signal 11\\); report in (.*crash-.*\\.txt)\n")))
+      << err;
+  std::string report = m[1];
+  EXPECT_EQ(fs::path(report).parent_path(), fs::path(data));
+  std::string text = Slurp(report);
+  EXPECT_NE(text.find("signal 11 SIGSEGV"), std::string::npos) << text;
+  EXPECT_NE(text.find("(main+"), std::string::npos) << "the game's frames are named\n" << text;
+
+  const std::string again = "--headless --frames 1 --analytics off --data-dir '" + data + "'";
+  Result next = Run(again);
+  EXPECT_EQ(next.code, 0);
+  EXPECT_EQ(next.err, "[warning] the last run crashed; its report is " + report + "\n");
+  Result after = Run(again);
+  EXPECT_EQ(after.err, "");
 }
 
 }  // namespace
