@@ -102,9 +102,22 @@ TEST_P(EditorDeathTest, AZeroStatusIsDeadBeforeTheFirstFrame) {
   EXPECT_FALSE(crew[1].status->deathStatus);
 }
 
+// Named by the field, not by the member pointer's bytes.
+std::string FieldName(const ::testing::TestParamInfo<int game::PlayerStatus::*>& info) {
+  const std::pair<int game::PlayerStatus::*, const char*> names[] = {
+      {&game::PlayerStatus::energyStatus, "energyStatus"},
+      {&game::PlayerStatus::healthStatus, "healthStatus"},
+      {&game::PlayerStatus::injuryStatus, "injuryStatus"},
+      {&game::PlayerStatus::foodStatus, "foodStatus"}};
+  for (const auto& [field, name] : names)
+    if (field == info.param) return name;
+  return std::to_string(info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, EditorDeathTest,
                          ::testing::Values(&game::PlayerStatus::energyStatus, &game::PlayerStatus::healthStatus,
-                                           &game::PlayerStatus::injuryStatus, &game::PlayerStatus::foodStatus));
+                                           &game::PlayerStatus::injuryStatus, &game::PlayerStatus::foodStatus),
+                         FieldName);
 
 TEST_F(ShelterTest, AnEditorValueAboveTheCapIsCappedWhileTheLabelKeepsIt) {
   Build(ShelterSetup().WithEditor([](game::PlayerStatus& p, int) {
