@@ -96,7 +96,8 @@ run_skipped_unprivileged() {
   fi
   local preset ran=0 failed=0
   for preset in "$@"; do
-    local tmp
+    local tmp listing
+    listing=$(ctest --preset "$preset" --show-only=json-v1)
     tmp=$(mktemp -d)
     chmod 755 "$tmp"
     ((${#runner[@]})) && chown "$user" "$tmp"
@@ -123,7 +124,7 @@ run_skipped_unprivileged() {
         echo "check-note: $preset $name ran as ${user:-$(id -un)}"
         ran=$((ran + 1))
       fi
-    done < <(ctest --preset "$preset" --show-only=json-v1 | python3 -c '
+    done < <(python3 -c '
 import json, sys
 names = set(sys.argv[1].split())
 preset = sys.argv[2]
@@ -133,7 +134,7 @@ envs = " ".join(f"{k}={v}" for k, v in env.items())
 for t in json.load(sys.stdin)["tests"]:
     if t["name"] in names:
         print(t["name"], envs, " ".join(t["command"]), sep="\x1f")
-' "$names" "$preset")
+' "$names" "$preset" <<<"$listing")
     rm -rf "$tmp"
   done
   ((failed == 0))
