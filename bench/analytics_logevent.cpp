@@ -1,5 +1,6 @@
-// LogEvent cost on the main thread with the http sink and the collector down,
-// and upload throughput to a local collector.
+// LogEvent cost on the main thread with the http sink (collector down, or an
+// upload hanging), how soon a frame's events are on disk while an upload
+// hangs, and upload throughput to a local collector.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,6 +53,72 @@ void BM_LogEventHttpCollectorDown(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LogEventHttpCollectorDown)->Iterations(200000);
+
+eng::AnalyticsParameters AdParams() {
+  return {{"ad_type", "interstitial"}, {"placement", "no_placement"}, {"result", "succes"}, {"connection", "True"}};
+}
+
+// A hub whose first upload is on its way to a collector that never answers.
+bool HangingHub(eng::AnalyticsHub& hub, LocalCollector& collector, const char* name, benchmark::State& state) {
+  collector.Hang();
+  auto dir = FreshDir(name);
+  hub.SetHttpTransportFactory(&eng::MakeCurlTransport);
+  std::string err, warning;
+  if (!hub.Configure("http:" + collector.Url(), dir.string(), err, warning) || !hub.Http()) {
+    state.SkipWithError((err + warning).c_str());
+    return false;
+  }
+  hub.LogEvent("start_analytics", {{"NO_PARAMETER", "NO_VALUE"}});
+  while (collector.Seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+double Percentile(std::vector<double>& v, int pct) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * std::size_t(pct) / 100)];
+}
+
+void BM_LogEventWhileAnUploadHangs(benchmark::State& state) {
+  LocalCollector collector;
+  eng::AnalyticsHub hub;
+  if (!HangingHub(hub, collector, "burrow-bench-hang-", state)) return;
+  auto params = AdParams();
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    hub.LogEvent("video_ads_available", params);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_us"] = Percentile(micros, 50);
+  state.counters["p99_us"] = Percentile(micros, 99);
+  state.SetItemsProcessed(state.iterations());
+  collector.Release();
+}
+BENCHMARK(BM_LogEventWhileAnUploadHangs)->Iterations(200000);
+
+// One frame's events (ten) logged, then the time until all are on disk.
+void BM_FrameOfEventsOnDiskWhileAnUploadHangs(benchmark::State& state) {
+  LocalCollector collector;
+  eng::AnalyticsHub hub;
+  if (!HangingHub(hub, collector, "burrow-bench-frame-", state)) return;
+  auto params = AdParams();
+  std::uint64_t logged = 1;
+  std::vector<double> millis;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) hub.LogEvent("video_ads_available", params);
+    logged += 10;
+    while (hub.Http()->GetStats().persisted < logged) std::this_thread::yield();
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["on_disk_median_ms"] = Percentile(millis, 50);
+  state.counters["on_disk_p99_ms"] = Percentile(millis, 99);
+  state.counters["on_disk_max_ms"] = millis.empty() ? 0 : millis.back();
+  state.counters["frame_ms"] = 1000.0 / 60;
+  collector.Release();
+}
+BENCHMARK(BM_FrameOfEventsOnDiskWhileAnUploadHangs)->Iterations(2000)->UseRealTime();
 
 void BM_UploadThroughput(benchmark::State& state) {
   LocalCollector collector;

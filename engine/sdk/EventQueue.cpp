@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -91,6 +92,9 @@ bool EventQueue::Open(const std::string& path, std::string& error) {
     Statement shape(mDb, "SELECT id, line FROM events LIMIT 0");
     if (!shape.stmt) return fail(SQLITE_ERROR, sqlite3_errmsg(mDb));
   }
+  Statement count(mDb, "SELECT COUNT(*) FROM events");
+  if (sqlite3_step(count.stmt) != SQLITE_ROW) return fail(sqlite3_errcode(mDb), sqlite3_errmsg(mDb));
+  mCount = std::size_t(sqlite3_column_int64(count.stmt, 0));
   return true;
 }
 
@@ -135,7 +139,7 @@ bool EventQueue::Push(const std::vector<std::string>& lines, std::size_t& droppe
       sqlite3_reset(insert.stmt);
     }
   }
-  std::size_t size = ok ? Size() : 0;
+  std::size_t size = mCount + lines.size();
   if (ok && size > mCapacity) {
     dropped = size - mCapacity;
     Statement trim(mDb, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
@@ -147,6 +151,7 @@ bool EventQueue::Push(const std::vector<std::string>& lines, std::size_t& droppe
     dropped = 0;
     return false;
   }
+  mCount = size - dropped;
   return true;
 }
 
@@ -170,7 +175,7 @@ void EventQueue::RemoveUpTo(std::int64_t lastId) {
   if (!mDb) return;
   Statement remove(mDb, "DELETE FROM events WHERE id <= ?");
   sqlite3_bind_int64(remove.stmt, 1, lastId);
-  sqlite3_step(remove.stmt);
+  if (sqlite3_step(remove.stmt) == SQLITE_DONE) mCount -= std::min(mCount, std::size_t(sqlite3_changes(mDb)));
 }
 
 bool EventQueue::Remove(const std::vector<std::int64_t>& ids) {
@@ -178,6 +183,7 @@ bool EventQueue::Remove(const std::vector<std::int64_t>& ids) {
   if (ids.empty()) return true;
   if (sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   bool ok = true;
+  std::size_t removed = 0;
   {
     Statement remove(mDb, "DELETE FROM events WHERE id = ?");
     ok = remove.stmt != nullptr;
@@ -185,6 +191,7 @@ bool EventQueue::Remove(const std::vector<std::int64_t>& ids) {
       if (!ok) break;
       sqlite3_bind_int64(remove.stmt, 1, id);
       ok = sqlite3_step(remove.stmt) == SQLITE_DONE;
+      removed += std::size_t(sqlite3_changes(mDb));
       sqlite3_reset(remove.stmt);
     }
   }
@@ -192,14 +199,11 @@ bool EventQueue::Remove(const std::vector<std::int64_t>& ids) {
     sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  mCount -= std::min(mCount, removed);
   return true;
 }
 
-std::size_t EventQueue::Size() const {
-  if (!mDb) return 0;
-  Statement count(mDb, "SELECT COUNT(*) FROM events");
-  return sqlite3_step(count.stmt) == SQLITE_ROW ? std::size_t(sqlite3_column_int64(count.stmt, 0)) : 0;
-}
+std::size_t EventQueue::Size() const { return mDb ? mCount : 0; }
 
 std::string EventQueue::LastError() const { return mDb ? sqlite3_errmsg(mDb) : "the queue is not open"; }
 

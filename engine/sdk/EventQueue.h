@@ -44,6 +44,7 @@ class EventQueue {
   void RemoveUpTo(std::int64_t lastId);
   /// Removes the lines with these ids (ids no longer queued are ignored).
   bool Remove(const std::vector<std::int64_t>& ids);
+  /// Lines queued (kept by this connection: one game at a time uses a queue).
   std::size_t Size() const;
   /// The last SQLite error, for the log.
   std::string LastError() const;
@@ -53,6 +54,7 @@ class EventQueue {
 
   sqlite3* mDb = nullptr;
   std::size_t mCapacity;
+  std::size_t mCount = 0;
   bool mBroken = false;
 };
 

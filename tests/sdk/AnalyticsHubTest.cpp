@@ -112,7 +112,8 @@ TEST_F(HubDir, EveryLineSaysWhichBuildAndPlatformItCameFrom) {
   EXPECT_EQ(j["platform"], "desktop");
   EXPECT_FALSE(j["app_version"].get<std::string>().empty());
   EXPECT_FALSE(j["build_id"].get<std::string>().empty());
-  EXPECT_EQ(j["params"], nlohmann::json::parse(R"([["App is started","NO_VALUE"]])")) << "not among the parameters";
+  EXPECT_EQ(j["params"], nlohmann::ordered_json::parse(R"([["App is started","NO_VALUE"]])"))
+      << "not among the parameters";
   hub.SetOrigin({"9.9.9", "web", "abc123"});
   auto w = nlohmann::json::parse(hub.EventLine("x", {}, 0));
   EXPECT_EQ(w["app_version"], "9.9.9");
