@@ -56,21 +56,26 @@ struct PreferenceStore::Impl {
   bool pendingClear = false;
   std::set<std::string> pending;
   std::chrono::steady_clock::time_point lastRetry;
-  std::string notice;  // for the player, once per outage
+  std::string notice;   // for the player, once per outage
+  bool reopen = false;  // opened on a full disk: the database itself waits to be opened
 
   ~Impl() { Close(); }
 
-  void Close() {
+  void CloseDatabase() {
     sqlite3_finalize(upsert.stmt);
     upsert.stmt = nullptr;
     sqlite3_finalize(clear.stmt);
     clear.stmt = nullptr;
     if (db) sqlite3_close(db);
     db = nullptr;
+  }
+
+  void Close() {
+    CloseDatabase();
     if (lockFd >= 0) close(lockFd);  // releases the lock
     lockFd = -1;
     open = false;
-    failing = pendingClear = reportedWriteError = false;
+    failing = pendingClear = reportedWriteError = reopen = false;
     pending.clear();
     notice.clear();
   }
@@ -129,11 +134,16 @@ struct PreferenceStore::Impl {
       error = std::string("not a preference store (") + sqlite3_errmsg(db) + ")";
       return rc == SQLITE_ERROR ? SQLITE_NOTADB : rc;
     }
+    return ReadAll(db, read.stmt, file, error);
+  }
+
+  int ReadAll(sqlite3* from, sqlite3_stmt* read, const std::string& file, std::string& error) {
+    int rc;
     cache.clear();
-    while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
-      auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 0));
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+      auto* key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
       std::string name = key ? key : "";
-      std::int64_t stored = sqlite3_column_int64(read.stmt, 1);
+      std::int64_t stored = sqlite3_column_int64(read, 1);
       int value = int(std::clamp<std::int64_t>(stored, INT32_MIN, INT32_MAX));
       // Narrowing would wrap 99999999999 to 1215752191; the nearest value is what was meant.
       if (value != stored)
@@ -142,10 +152,30 @@ struct PreferenceStore::Impl {
       cache[name] = value;
     }
     if (rc != SQLITE_DONE) {
-      error = sqlite3_errmsg(db);
+      error = sqlite3_errmsg(from);
       return rc;
     }
     return SQLITE_OK;
+  }
+
+  // Reads every key while the disk is full: nothing may be created or written,
+  // so the file is read as it stands when a read-only open cannot start.
+  void ReadWithoutWriting(const std::string& file) {
+    std::string uri = "file:";
+    for (char c : file) uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+    for (const std::string& name : {file, uri + "?immutable=1"}) {
+      sqlite3* ro = nullptr;
+      std::string error;
+      int rc = sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      Statement read;
+      if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(ro, "SELECT key, value FROM prefs", -1, &read.stmt, nullptr);
+      if (rc == SQLITE_OK) rc = ReadAll(ro, read.stmt, file, error);
+      sqlite3_finalize(read.stmt);
+      read.stmt = nullptr;
+      sqlite3_close(ro);
+      if (rc == SQLITE_OK) return;
+    }
+    cache.clear();
   }
 
   // True for an empty database, or one holding only our table with the columns key and value.
@@ -186,22 +216,39 @@ struct PreferenceStore::Impl {
     return Step(upsert.stmt);
   }
 
-  void WriteFailed() {
+  void WriteFailed() { WriteFailed(db ? sqlite3_errmsg(db) : "cannot be opened for writing"); }
+  void WriteFailed(const std::string& reason) {
     // The cache keeps every value for this run and the writes wait for space;
     // the player hears of it once, not once per write.
     lastRetry = std::chrono::steady_clock::now();
     if (reportedWriteError) return;
     reportedWriteError = true;
-    notice = std::string("Progress is not being saved: ") + sqlite3_errmsg(db) +
-             ". The game goes on and saves it when there is space again.";
-    Log::Warning("preference store " + path + ": writes failed (" + sqlite3_errmsg(db) +
+    notice = "Progress is not being saved: " + reason + ". The game goes on and saves it when there is space again.";
+    Log::Warning("preference store " + path + ": writes failed (" + reason +
                  "); progress is kept in memory and written when there is space again");
+  }
+
+  // The database opens once there is space; what the player has now is what it must hold.
+  bool Reopen() {
+    std::map<std::string, int> kept = cache;
+    std::string error;
+    int rc = OpenDatabase(path, error);
+    cache = kept;
+    if (rc != SQLITE_OK) {
+      CloseDatabase();
+      return false;
+    }
+    reopen = false;
+    pendingClear = true;
+    for (auto& [key, value] : cache) pending.insert(key);
+    return true;
   }
 
   // Writes what waits, in one transaction so a half-full disk stores all or nothing.
   bool Retry() {
-    if (!failing || !db) return true;
+    if (!failing) return true;
     lastRetry = std::chrono::steady_clock::now();
+    if (reopen && !Reopen()) return false;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok && pendingClear) ok = Step(clear.stmt);
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) ok = Upsert(*it, cache[*it]);
@@ -267,6 +314,14 @@ PreferenceStore::OpenStatus PreferenceStore::Open(const std::string& path, std::
     s.open = true;
     return OpenStatus::Ok;
   }
+  if (rc == SQLITE_FULL || rc == SQLITE_IOERR) {
+    // A full disk cannot even start the journal: play on with what the file holds.
+    s.CloseDatabase();
+    s.ReadWithoutWriting(path);
+    s.open = s.failing = s.reopen = true;
+    s.WriteFailed(error);
+    return OpenStatus::Ok;
+  }
   if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM) {
     s.Close();
     message = "preference store " + path + " cannot be written: " + error;
@@ -314,7 +369,7 @@ int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
 void PreferenceStore::SetInt(const std::string& key, int value) {
   Impl& s = *mImpl;
   s.cache[key] = value;
-  if (!s.upsert.stmt) return;
+  if (!s.upsert.stmt && !s.reopen) return;
   if (s.failing) {
     s.pending.insert(key);
     if (!s.Retry()) s.WriteFailed();
@@ -331,7 +386,7 @@ bool PreferenceStore::HasKey(const std::string& key) const { return mImpl->cache
 void PreferenceStore::DeleteAll() {
   Impl& s = *mImpl;
   s.cache.clear();
-  if (!s.clear.stmt) return;
+  if (!s.clear.stmt && !s.reopen) return;
   if (s.failing) {
     s.pending.clear();  // the wipe supersedes every waiting value
     s.pendingClear = true;

@@ -31,8 +31,9 @@ const sqlite3_io_methods FullDiskVfs::kMethods = {
     [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
     [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
     [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+    // A full disk has no room for a new shared-memory file either.
     [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-      return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+      return sFull && extend ? SQLITE_IOERR_SHMSIZE : Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
     },
     [](sqlite3_file* f, int offset, int n, int flags) {
       return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);

@@ -303,4 +303,37 @@ TEST_F(StoreDir, ASecondOutageTellsThePlayerAgain) {
   }
 }
 
+TEST_F(StoreDir, AStartOnAFullDiskPlaysOnWithTheStoredValuesAndSavesWhenSpaceReturns) {
+  CaptureLog();
+  FullDiskVfs disk;
+  {
+    PreferenceStore s;
+    std::string msg;
+    ASSERT_EQ(s.Open(path, msg), Status::Ok) << msg;
+    s.SetInt("Food", 3);
+    s.SetInt("first_open", 1);
+  }
+  disk.SetFull(true);
+  {
+    PreferenceStore s;
+    std::string msg;
+    ASSERT_EQ(s.Open(path, msg), Status::Ok) << msg;
+    EXPECT_EQ(s.GetInt("Food"), 3);
+    EXPECT_EQ(s.GetInt("first_open"), 1);
+    EXPECT_TRUE(s.WritesWaiting());
+    EXPECT_NE(s.TakeNotice(), "");
+    s.SetInt("Food", 4);
+    s.SetInt("Water", 2);
+    EXPECT_FALSE(s.RetryWrites());
+    disk.SetFull(false);
+    EXPECT_TRUE(s.RetryWrites());
+    s.SetInt("Chair", 1);
+  }
+  PreferenceStore again;
+  std::string msg;
+  ASSERT_EQ(again.Open(path, msg), Status::Ok) << msg;
+  using Pairs = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(again.All(), (Pairs{{"Chair", 1}, {"Food", 4}, {"Water", 2}, {"first_open", 1}}));
+}
+
 }  // namespace
