@@ -79,9 +79,18 @@ void InputState::AddKitDelta(const std::string& control, const glm::vec2& delta)
 void InputState::AddLookDelta(const glm::vec2& pixels) {
   // Screen y grows downwards; the look's +y tilts the view up.
   glm::vec2 d(pixels.x, -pixels.y);
-  d *= kLookPerPixel * mLookSensitivity;
-  if (mInvertLook) d.y = -d.y;
-  AddKitDelta("Touchpad", d);
+  AddKitDelta("Touchpad", PlayerLook(d * kLookPerPixel * mLookScreenScale));
+}
+
+void InputState::SetLookScreen(int width, int height) {
+  int shorter = std::min(width, height);
+  mLookScreenScale = shorter > 0 ? kLookReferenceSide / float(shorter) : 1.f;
+}
+
+glm::vec2 InputState::PlayerLook(glm::vec2 delta) const {
+  delta *= mLookSensitivity;
+  if (mInvertLook) delta.y = -delta.y;
+  return delta;
 }
 
 // --- the platform's own input ---------------------------------------------

@@ -32,6 +32,8 @@ class InputState : public EngineSystem {
  public:
   /// Look delta per pixel of mouse or finger motion, before the player's sensitivity.
   static constexpr float kLookPerPixel = 0.05f;
+  /// The screen side the look per pixel is set for.
+  static constexpr float kLookReferenceSide = 720.f;
   /// Keyboard axes ramp towards their target at this many units per second.
   static constexpr float kKeyAxisRamp = 10.f;
 
@@ -58,8 +60,15 @@ class InputState : public EngineSystem {
   /// Adds to a kit axis for this frame only (a look delta); cleared at the end of the frame.
   void AddKitDelta(const std::string& control, const glm::vec2& delta);
   /// Adds a look motion in pixels (+x right, +y down as on screen) to "Touchpad",
-  /// scaled by the look sensitivity and flipped by invert-look.
+  /// scaled to the screen, by the look sensitivity and flipped by invert-look.
   void AddLookDelta(const glm::vec2& pixels);
+  /// The screen pointer motion turns the look on: a drag across its shorter
+  /// side turns as far as one across a 720-pixel side, whatever the screen.
+  void SetLookScreen(int width, int height);
+  /// Look per screen pixel relative to a 720-pixel shorter side (1 there, 0.5 at 1440).
+  float LookScreenScale() const { return mLookScreenScale; }
+  /// The player's sensitivity and invert-look applied to a look delta (+y up).
+  glm::vec2 PlayerLook(glm::vec2 delta) const;
 
   // --- the platform's own input (keyboard, mouse) ---
   /// Keys and mouse buttons through the bindings; mouse motion while the left
@@ -159,6 +168,7 @@ class InputState : public EngineSystem {
   std::map<std::string, std::vector<KeyBindings::Target>> mKeysDown;  // key -> what it drove when pressed
   float mLookSensitivity = 1.f;
   bool mInvertLook = false;
+  float mLookScreenScale = 1.f;
   bool mMouseLookBlocked = false;
   ClickGesture mLeftClick;  // a left press on the look: a click, or a drag that only looks
   std::function<bool(const glm::vec2&)> mUiPressFilter;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/settings/Settings.h"
 #include "engine/input/InputState.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -84,7 +84,10 @@ bool UiSystem::VirtualButtonAvailable(const std::string& name) const {
   return !hidden;
 }
 
-void UiSystem::SetScreenSize(int width, int height) { mScreen = {std::max(width, 1), std::max(height, 1)}; }
+void UiSystem::SetScreenSize(int width, int height) {
+  mScreen = {std::max(width, 1), std::max(height, 1)};
+  mInput.SetLookScreen(mScreen.x, mScreen.y);
+}
 
 void UiSystem::ForEachElement(const std::function<void(GameObject&, const Canvas&)>& fn) const {
   std::vector<Canvas*> roots;
@@ -262,8 +265,13 @@ void UiSystem::PublishPointerMotion() {
   for (auto& [id, p] : mPointers) {
     if (p.kind != Kind::Touchpad) continue;
     auto* pad = static_cast<TouchpadArea*>(p.control.Get());
-    if (pad && p.motion != glm::vec2(0.f))
-      mInput.AddKitDelta(pad->controlName, glm::vec2(p.motion.x, -p.motion.y) * pad->sensitivity);
+    if (pad && p.motion != glm::vec2(0.f)) {
+      // Canvas units to screen pixels, then scaled to the screen: a finger across the screen turns the
+      // same on any phone; the player's sensitivity and invert-look on top.
+      glm::vec2 pixels = p.motion * ScaleOf(pad->gameObject());
+      glm::vec2 look = glm::vec2(pixels.x, -pixels.y) * mInput.LookScreenScale() * pad->sensitivity;
+      mInput.AddKitDelta(pad->controlName, mInput.PlayerLook(look));
+    }
     p.motion = glm::vec2(0.f);
   }
 }

@@ -351,3 +351,33 @@ TEST_F(UiFixture, KeyPressesOnlyTheButtonsTheSceneShows) {
   rt.world().Frame(1.0 / 60);
   EXPECT_TRUE(rt.input().GetButton("EnterShelter"));
 }
+
+TEST_F(ControlsFixture, ADragAcrossTheScreenTurnsTheSameOnEveryScreen) {
+  // Across the shorter side, by finger and by mouse, on a phone held either way and on desktops.
+  struct Screen {
+    int w, h, match;
+  };
+  const Screen screens[] = {{1280, 720, int(CanvasMatch::Height)},
+                            {720, 1600, int(CanvasMatch::Shorter)},
+                            {1080, 2400, int(CanvasMatch::Smaller)},
+                            {2400, 1080, int(CanvasMatch::Shorter)},
+                            {3440, 1440, int(CanvasMatch::Height)}};
+  for (const Screen& s : screens) {
+    std::string what = std::to_string(s.w) + "x" + std::to_string(s.h);
+    canvas->GetComponent<Canvas>()->matchMode = s.match;
+    rt.ui().SetScreenSize(s.w, s.h);
+    float side = float(std::min(s.w, s.h));
+    glm::vec2 from(float(s.w) * 0.5f, float(s.h) * 0.5f);
+    rt.ui().PointerDown(7, from);
+    rt.ui().PointerMove(7, from + glm::vec2(side * 0.25f, 0.f));
+    EXPECT_NEAR(LookThisFrame().x, 720.f * 0.25f * 0.1f, 1e-3f) << what << " finger";
+    rt.ui().PointerUp(7, from + glm::vec2(side * 0.25f, 0.f));
+    LookThisFrame();
+    rt.input().AddLookDelta({0.f, -side * 0.25f});  // the mouse, upwards
+    EXPECT_NEAR(LookThisFrame().y, 720.f * 0.25f * InputState::kLookPerPixel, 1e-3f) << what << " mouse";
+    // A script that sets the look axis sees it as set, whatever the screen.
+    rt.input().SetKitAxis("Touchpad", {0.5f, -0.25f});
+    EXPECT_EQ(LookThisFrame(), glm::vec2(0.5f, -0.25f)) << what << " script";
+    rt.input().SetKitAxis("Touchpad", {0.f, 0.f});
+  }
+}
