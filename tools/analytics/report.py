@@ -109,7 +109,8 @@ def chart_daily(f, ax):
     step = max(1, len(days) // 12)
     ax.set_xticks(list(x)[::step], days[::step], rotation=30, ha="right")
     ax.set_title("Sessions and runs per day (UTC)")
-    ax.legend()
+    ax.set_ylim(0, max([d["runs"] for d in f["daily"]] + [d["sessions"] for d in f["daily"]] + [1]) * 1.3)
+    ax.legend(loc="upper left", ncols=2)
 
 
 def chart_funnel(f, ax):
