@@ -41,11 +41,13 @@
   // A write counts once it is in the database; the folder follows at most
   // once a second after a change, at once when the page is hidden or left,
   // and never two syncs at the same time.
-  var sync = { dirty: false, running: false, again: false, timer: 0, waiters: [] };
+  // Nothing goes out before the stored folder has been read in: an early
+  // sync would write the empty folder over the player's progress.
+  var sync = { ready: false, dirty: false, running: false, again: false, timer: 0, waiters: [] };
 
   function runSync() {
     if (sync.timer) { clearTimeout(sync.timer); sync.timer = 0; }
-    if (sync.running) { sync.again = true; return; }
+    if (sync.running || !sync.ready) { sync.again = true; return; }
     sync.running = true;
     sync.dirty = false;
     var waiters = sync.waiters.splice(0);
@@ -87,9 +89,9 @@
     wrap('rename', function (a, b) { return under(a) ? a : b; });
   }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.FS) syncNow();
+    if (document.visibilityState === 'hidden' && sync.ready) syncNow();
   });
-  window.addEventListener('pagehide', function () { if (Module.FS) syncNow(); });
+  window.addEventListener('pagehide', function () { if (sync.ready) syncNow(); });
 
   // The end of a run: the folder reaches IndexedDB first, then the last line.
   window.burrowFinish = function (code) {
@@ -97,7 +99,8 @@
       window.burrowExitCode = code;
       console.log('burrow: exit ' + code);
     };
-    if (Module.FS && Module.FS.syncfs) syncNow(done); else done();
+    // A run that ends before the folder was read (a bad option) has nothing to save.
+    if (sync.ready) syncNow(done); else done();
   };
 
   // --- sound, screen and pause ---------------------------------------------
@@ -152,6 +155,8 @@
       FS.syncfs(true, function (err) {
         if (err) console.error('burrow: cannot read the data folder from IndexedDB: ' + err);
         watchDataFolder(FS);
+        sync.ready = true;
+        if (sync.again) { sync.again = false; runSync(); }
         Module.removeRunDependency('data-folder');
       });
       // Script paths read as given, relative to the page.

@@ -48,4 +48,6 @@ web_library(Threads::Threads)
 add_compile_definitions(BURROW_SINGLE_THREAD=1)
 # The command line, the scene loader and the store report through exceptions.
 add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+# libc++ 13 keeps coroutines under experimental (engine/core/Coroutine.h); clang 14 says so each time.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)

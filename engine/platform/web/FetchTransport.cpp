@@ -59,7 +59,7 @@ void Answer(emscripten_fetch_t* fetch) {
   }
   // A close runs this from inside itself and frees the fetch after.
   if (!pending->closing) emscripten_fetch_close(fetch);
-  if (Done done = std::move(pending->done)) done(std::move(response));
+  if (HttpTransport::Done done = std::move(pending->done)) done(std::move(response));
 }
 
 void OnAnswer(emscripten_fetch_t* fetch) { Answer(fetch); }
