@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/CrashReport.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/ProgramEnd.h"
 #include "engine/render/Window.h"
 #include "game/GameComponents.h"
 
@@ -20,9 +23,14 @@ namespace {
 // Headless with neither a script nor a length: a short smoke run.
 constexpr long long kDefaultHeadlessFrames = 600;
 
-}  // namespace
+struct Game {
+  std::unique_ptr<eng::Runtime> runtime;
+  std::unique_ptr<eng::CrashReport> crashes;  // while the runtime runs
+};
 
-int main(int argc, char** argv) {
+// Everything up to the first frame, and the runs that play themselves to the
+// end (a script, a number of frames); -1 when windowed play goes on.
+int Begin(Game& game, int argc, char** argv) {
   eng::CommandLine cli;
   if (int code = cli.Parse(argc, argv, BURROW_VERSION, std::cout, std::cerr); code >= 0) return code;
 
@@ -47,34 +55,59 @@ int main(int argc, char** argv) {
   }
 
   game::RegisterGameComponents();
-  eng::Runtime runtime(cli.runtime);
+  auto& runtime = game.runtime;
+  runtime = std::make_unique<eng::Runtime>(cli.runtime);
   std::string error;
-  if (int code = runtime.Start(error)) {
+  if (int code = runtime->Start(error)) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return code;
   }
-  eng::CrashReport crashes(runtime.dataDir(), runtime.log());
-  if (std::string report = eng::CrashReport::TakeUntold(runtime.dataDir()); !report.empty())
+  game.crashes = std::make_unique<eng::CrashReport>(runtime->dataDir(), runtime->log());
+  if (std::string report = eng::CrashReport::TakeUntold(runtime->dataDir()); !report.empty())
     eng::Log::Warning("the last run crashed; its report is " + report);
   // The second check catches a broken first scene even when the log keeps nothing.
-  if (!runtime.LoadFirstScene(cli.FirstScene(), error) ||
-      !eng::ScriptRunner::SceneArrived(runtime, cli.FirstScene(), error)) {
+  if (!runtime->LoadFirstScene(cli.FirstScene(), error) ||
+      !eng::ScriptRunner::SceneArrived(*runtime, cli.FirstScene(), error)) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return 2;
   }
 
   if (!cli.script.empty()) {
-    eng::ScriptRunner runner(runtime, std::cout, std::cerr);
+    eng::ScriptRunner runner(*runtime, std::cout, std::cerr);
     return runner.RunFile(cli.script);
   }
   if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {
     long long frames = cli.FramesToRun(kDefaultHeadlessFrames);
     for (long long i = 0; i < frames; ++i) {
-      if (auto* w = runtime.window(); w && (!w->IsOpen() || w->QuitRequested())) break;
-      runtime.Frame();
+      if (auto* w = runtime->window(); w && (!w->IsOpen() || w->QuitRequested())) break;
+      runtime->Frame();
     }
     return 0;
   }
-  runtime.RunUntilQuit();
-  return 0;
+  return -1;
+}
+
+// The runtime goes first: the store is closed and the events are out before the run counts as over.
+int End(Game& game, int code) {
+  std::cout.flush();
+  game.crashes.reset();
+  game.runtime.reset();
+  return eng::ProgramEnd::Finish(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Outlives main on the web, where the browser drives the frames after main returns.
+  static Game game;
+  if (int code = Begin(game, argc, argv); code >= 0) return End(game, code);
+  int code = 0;
+  eng::MainLoop::Run(
+      [] {
+        if (!game.runtime->KeepRunning()) return false;
+        game.runtime->Frame();
+        return true;
+      },
+      [&code] { code = End(game, 0); });
+  return code;
 }

@@ -1,17 +1,10 @@
 #include "engine/app/DesktopHost.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
-#include <thread>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
+#include "engine/platform/AddressOpener.h"
 
 namespace eng {
 
@@ -46,16 +39,7 @@ bool DesktopHost::IsAllowed(const std::string& url) {
 }
 
 pid_t DesktopHost::Spawn(const std::string& url, std::string& error) const {
-  std::string program = mLauncher;
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    error = "cannot start " + program + ": " + std::strerror(rc);
-    return -1;
-  }
-  return pid;
+  return AddressOpener::Spawn(mLauncher, url, error);
 }
 
 bool DesktopHost::OpenURL(const std::string& url) {
@@ -67,18 +51,21 @@ bool DesktopHost::OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, recorded only) " + url);
     return true;
   }
+  if (AddressOpener::InPage()) {
+    if (!AddressOpener::OpenInPage(url)) {
+      Log::Error("OpenURL " + url + ": the browser did not open a new tab");
+      return false;
+    }
+    Log::Info("OpenURL " + url);
+    return true;
+  }
   std::string error;
   pid_t pid = Spawn(url, error);
   if (pid < 0) {
     Log::Error("OpenURL " + url + ": " + error);
     return false;
   }
-  // The browser may take its time; the frame loop never waits for it.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  AddressOpener::Reap(pid);  // the browser may take its time; the frame loop never waits for it
   Log::Info("OpenURL " + url);
   return true;
 }

@@ -16,11 +16,12 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
-#include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/HouseAdsSdk.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiSystem.h"
@@ -197,7 +198,7 @@ int Runtime::Start(std::string& error) {
   mStoreNotice = std::make_unique<StoreNotice>(*mWorld, *mPrefs, !mOptions.headless);
   mWorld->AddSystem(mStoreNotice.get());
 
-  mAnalytics->SetHttpTransportFactory(&MakeCurlTransport);
+  mAnalytics->SetHttpTransportFactory(HttpClient::Factory());
   std::string analyticsWarning;  // a sink that cannot open leaves analytics off, the game plays on
   if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error, analyticsWarning)) return 2;
   if (!analyticsWarning.empty()) Log::Warning(analyticsWarning);
@@ -272,7 +273,7 @@ void Runtime::Frame() {
     if (mWindow->Paused()) {
       // Backgrounded like a phone app: keep the window alive, advance nothing.
       mWindow->PollInput();
-      SDL_Delay(30);
+      MainLoop::Idle();
       return;
     }
   }
@@ -282,8 +283,12 @@ void Runtime::Frame() {
   mAnalytics->Pump();
 }
 
+bool Runtime::KeepRunning() const {
+  return mWindow && mWindow->IsOpen() && !mWindow->QuitRequested() && !mHost->QuitRequested();
+}
+
 void Runtime::RunUntilQuit() {
-  while (mWindow && mWindow->IsOpen() && !mWindow->QuitRequested() && !mHost->QuitRequested()) Frame();
+  while (KeepRunning()) Frame();
 }
 
 void Runtime::ApplySettings() {

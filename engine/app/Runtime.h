@@ -77,6 +77,8 @@ class Runtime {
   void Frame();
   /// Runs frames until the window closes (windowed play).
   void RunUntilQuit();
+  /// Whether windowed play goes on: the window is open and nobody asked to quit.
+  bool KeepRunning() const;
 
   static Runtime* Current() { return sCurrent; }
 

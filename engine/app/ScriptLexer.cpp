@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/NumberText.h"
+
 namespace eng {
 
 namespace {
@@ -128,8 +130,7 @@ bool ScriptLexer::ParseNumber(const std::string& token, double& out) {
   }
   std::string_view v = Unsigned(token);
   if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-' || v[0] == '.')) return false;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
+  return ParseDouble(v, out) && std::isfinite(out);
 }
 
 bool ScriptLexer::ParseValue(const std::string& token, Value& out, std::string& error) {

@@ -14,7 +14,7 @@
 // when the object is destroyed or deactivated, or its scene unloaded.
 // Parameters are copied into the coroutine frame; take them by value.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

@@ -1,8 +1,9 @@
 #include "engine/core/Value.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/core/NumberText.h"
 
 namespace eng {
 
@@ -12,9 +13,7 @@ std::string FormatDouble(double d) {
   // Most numbers come from float fields: 0.92f reads 0.92, not 0.920000017.
   if (float f = float(d); double(f) == d) {
     bool plain = f == 0.f || (std::fabs(f) >= 1e-4f && std::fabs(f) < 1e9f);
-    auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed)
-                           : std::to_chars(buf, buf + sizeof buf, f);
-    if (ec == std::errc()) return std::string(buf, end);
+    if (std::string text = ShortestText(f, plain); !text.empty()) return text;
   }
   std::snprintf(buf, sizeof buf, "%.9g", d);
   return buf;

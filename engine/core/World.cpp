@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/StartWork.h"
+
 namespace eng {
 
 namespace {
@@ -419,7 +421,7 @@ bool World::LoadScene(const SceneKey& key, bool background) {
   }
   auto err = std::make_shared<std::string>();
   const SceneSource* source = mSource;
-  auto future = std::async(std::launch::async, [source, entry, err] { return source->Prepare(entry, *err); }).share();
+  auto future = StartWork([source, entry, err] { return source->Prepare(entry, *err); }).share();
   mPendingBackground = PendingLoad{entry, future, err, mTime.frameCount};
   return true;
 }

@@ -5,7 +5,11 @@
 
 namespace eng {
 
+#if BURROW_SINGLE_THREAD
+SdkWorker::SdkWorker() = default;
+#else
 SdkWorker::SdkWorker() : mThread([this] { Loop(); }) {}
+#endif
 
 SdkWorker::~SdkWorker() { Stop(); }
 
@@ -25,7 +29,18 @@ void SdkWorker::Post(std::function<void()> task) {
     if (mStop) return;
     mTasks.push_back(std::move(task));
   }
+#if BURROW_SINGLE_THREAD
+  if (mRunning) return;  // the running task's caller runs this one next
+  mRunning = true;
+  while (!mStop && !mTasks.empty()) {
+    auto next = std::move(mTasks.front());
+    mTasks.pop_front();
+    next();
+  }
+  mRunning = false;
+#else
   mWake.notify_one();
+#endif
 }
 
 bool SdkWorker::RunAndWait(std::function<void()> task) {

@@ -1,6 +1,8 @@
 #pragma once
 // One background thread that runs posted tasks in order: the thread an SDK
-// delivers its notifications on.
+// delivers its notifications on. A build with one thread
+// (BURROW_SINGLE_THREAD, the web) runs them on the caller's thread instead,
+// in the same order: a task posted while one runs waits for it to end.
 
 #include <condition_variable>
 #include <deque>
@@ -34,6 +36,7 @@ class SdkWorker {
   std::condition_variable mWake;
   std::deque<std::function<void()>> mTasks;
   bool mStop = false;
+  bool mRunning = false;  // one thread: a task is running now
   std::thread mThread;
 };
 

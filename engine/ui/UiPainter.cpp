@@ -1,6 +1,7 @@
 #include "engine/ui/UiPainter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartWork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,7 +11,7 @@ namespace eng {
 
 void UiPainter::PrefetchFont() {
   if (mFontTried || mFontLoad.valid()) return;
-  mFontLoad = std::async(std::launch::async, [this] {
+  mFontLoad = StartWork([this] {
     std::string error;
     mFont.Load(FontAtlas::kDefaultPath, error);
     return error;

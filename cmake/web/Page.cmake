@@ -1,0 +1,21 @@
+# The web page: burrow.js + burrow.wasm + burrow.data (scenes, assets, the
+# font), then dist/ with content-hashed names and index.html (see MakeDist.cmake).
+set_target_properties(burrow PROPERTIES SUFFIX ".js")
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+target_link_options(burrow PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+  -sFETCH=1 -lidbfs.js "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"ccall\",\"UTF8ToString\"]"
+  "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_burrow_query\",\"_burrow_rect\"]"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/scenes@/content/scenes"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/content/assets"
+  "SHELL:--preload-file ${font}@${font}")
+set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${font})
+set(dist ${CMAKE_BINARY_DIR}/dist)
+add_custom_command(TARGET burrow POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=$<TARGET_FILE_DIR:burrow> -DDIST=${dist} -DPAGE=${PROJECT_SOURCE_DIR}/web
+    -P ${PROJECT_SOURCE_DIR}/cmake/web/MakeDist.cmake
+  COMMENT "Web page in ${dist}")
+# The page's files and the content are inputs too: a changed scene relinks.
+file(GLOB_RECURSE web_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scenes/* ${PROJECT_SOURCE_DIR}/assets/*
+  ${PROJECT_SOURCE_DIR}/web/*)
+set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${web_inputs})

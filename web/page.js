@@ -1,0 +1,209 @@
+// The page around the game: its command line from the address, its console,
+// the data folder kept in IndexedDB, the phone's screen, touch and sound.
+(function () {
+  'use strict';
+
+  // A 3x phone would draw 9x the pixels of a 1x one: cap the ratio.
+  var kMaxPixelRatio = 2;
+  var realRatio = window.devicePixelRatio || 1;
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return Math.min(realRatio, kMaxPixelRatio); }
+    });
+  } catch (e) { /* an old browser keeps its own ratio */ }
+
+  // index.html?headless&fresh&script=s/menu.script&seed=1: each key is the
+  // long option of the same name, a key without a value a flag.
+  var query = new URLSearchParams(location.search);
+  var args = [];
+  var given = {};
+  var fetches = [];
+  query.forEach(function (value, key) {
+    given[key] = true;
+    if (value === '') { args.push('--' + key); return; }
+    // A file option is an address relative to the page, read before the start.
+    if (key === 'script') fetches.push(value);
+    args.push('--' + key + '=' + value);
+  });
+  if (!given['data-dir']) args.push('--data-dir=/data');
+  if (!given['content']) args.push('--content=/content');
+  var headless = !!given['headless'];
+  var kDataDir = '/data';
+  var kPageDir = '/page';
+
+  var loading = document.getElementById('loading');
+  var loadingText = document.getElementById('loading-text');
+  var loadingFill = document.getElementById('loading-fill');
+  var canvas = document.getElementById('canvas');
+
+  // --- the data folder in IndexedDB ---------------------------------------
+  // A write counts once it is in the database; the folder follows at most
+  // once a second after a change, at once when the page is hidden or left,
+  // and never two syncs at the same time.
+  // Nothing goes out before the stored folder has been read in: an early
+  // sync would write the empty folder over the player's progress.
+  var sync = { ready: false, dirty: false, running: false, again: false, timer: 0, waiters: [] };
+
+  function runSync() {
+    if (sync.timer) { clearTimeout(sync.timer); sync.timer = 0; }
+    if (sync.running || !sync.ready) { sync.again = true; return; }
+    sync.running = true;
+    sync.dirty = false;
+    var waiters = sync.waiters.splice(0);
+    Module.FS.syncfs(false, function (err) {
+      sync.running = false;
+      if (err) console.error('burrow: cannot save the data folder to IndexedDB: ' + err);
+      waiters.forEach(function (w) { w(); });
+      if (sync.again || sync.waiters.length) { sync.again = false; runSync(); }
+      else if (sync.dirty) scheduleSync();
+    });
+  }
+  function scheduleSync() {
+    if (!sync.timer && !sync.running) sync.timer = setTimeout(runSync, 1000);
+  }
+  function changed() { sync.dirty = true; scheduleSync(); }
+  function syncNow(then) {
+    if (then) sync.waiters.push(then);
+    runSync();
+  }
+  function watchDataFolder(FS) {
+    var under = function (path) { return typeof path === 'string' && path.indexOf(kDataDir + '/') === 0; };
+    var wrap = function (name, pathOf) {
+      var original = FS[name];
+      FS[name] = function () {
+        var result = original.apply(FS, arguments);
+        try { if (under(pathOf.apply(null, arguments))) changed(); } catch (e) { /* not a path we keep */ }
+        return result;
+      };
+    };
+    var streamPath = function (stream) { return stream && stream.path; };
+    var fdPath = function (fd) { var s = FS.getStream(fd); return s && s.path; };
+    var first = function (p) { return typeof p === 'string' ? FS.lookupPath(p, { parent: false }).path || p : p; };
+    wrap('write', streamPath);
+    wrap('ftruncate', fdPath);
+    wrap('truncate', function (p) { return typeof p === 'string' ? p : ''; });
+    wrap('unlink', first);
+    wrap('rmdir', first);
+    wrap('mkdir', first);
+    wrap('rename', function (a, b) { return under(a) ? a : b; });
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && sync.ready) syncNow();
+  });
+  window.addEventListener('pagehide', function () { if (sync.ready) syncNow(); });
+
+  // The end of a run: the folder reaches IndexedDB first, then the last line.
+  window.burrowFinish = function (code) {
+    var done = function () {
+      window.burrowExitCode = code;
+      console.log('burrow: exit ' + code);
+    };
+    // A run that ends before the folder was read (a bad option) has nothing to save.
+    if (sync.ready) syncNow(done); else done();
+  };
+
+  // --- sound, screen and pause ---------------------------------------------
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  document.addEventListener('visibilitychange', function () {
+    var ctx = audioContext();
+    if (!ctx) return;
+    if (document.visibilityState === 'hidden') ctx.suspend(); else if (firstTouchDone) ctx.resume();
+  });
+  var firstTouchDone = false;
+  function firstTouch(event) {
+    if (firstTouchDone) return;
+    firstTouchDone = true;
+    var ctx = audioContext();
+    if (ctx && ctx.state !== 'running') ctx.resume();
+    // A phone plays sideways on the whole screen, where the browser allows it.
+    if (!headless && event.type === 'touchstart') {
+      var root = document.documentElement;
+      var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
+      var lock = function () {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+      };
+      if (full && full.then) full.then(lock).catch(function () {}); else lock();
+    }
+  }
+  ['touchstart', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, firstTouch, { capture: true, passive: true });
+  });
+
+  // --- the program ---------------------------------------------------------
+  var Module = window.Module = {
+    arguments: args,
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    locateFile: function (path) { return burrowFiles[path] || path; },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) loadingFill.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
+      if (text) loadingText.textContent = text.replace(/\s*\(.*\)$/, '');
+    },
+    onAbort: function (what) {
+      console.error('burrow: aborted: ' + what);
+      console.log('burrow: exit 134');
+      window.burrowExitCode = 134;
+    },
+    preRun: [function () {
+      var FS = Module.FS;
+      FS.mkdir(kDataDir);
+      FS.mount(Module.IDBFS, {}, kDataDir);
+      Module.addRunDependency('data-folder');
+      FS.syncfs(true, function (err) {
+        if (err) console.error('burrow: cannot read the data folder from IndexedDB: ' + err);
+        watchDataFolder(FS);
+        sync.ready = true;
+        if (sync.again) { sync.again = false; runSync(); }
+        Module.removeRunDependency('data-folder');
+      });
+      // Script paths read as given, relative to the page.
+      FS.mkdir(kPageDir);
+      FS.chdir(kPageDir);
+      fetches.forEach(function (path) {
+        var dep = 'file ' + path;
+        Module.addRunDependency(dep);
+        fetch(new URL(path, location.href)).then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.arrayBuffer();
+        }).then(function (bytes) {
+          var parts = path.split('/').filter(function (p) { return p && p !== '.'; });
+          var dir = '';
+          for (var i = 0; i + 1 < parts.length; ++i) {
+            dir += (i ? '/' : '') + parts[i];
+            try { FS.mkdir(dir); } catch (e) { /* there already */ }
+          }
+          FS.writeFile(parts.join('/'), new Uint8Array(bytes));
+        }).catch(function (e) {
+          console.error('burrow: cannot fetch ' + path + ': ' + e.message);
+        }).finally(function () { Module.removeRunDependency(dep); });
+      });
+    }],
+    postRun: [function () {
+      loading.classList.add('done');
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          window.burrowFirstFrameMs = performance.now();
+          window.burrowReady = true;
+        });
+      });
+    }]
+  };
+  if (headless) loading.classList.add('done');
+
+  // Read-only questions for tests that watch a person's play (no script).
+  window.burrowQuery = function (expression) {
+    return Module.ccall('burrow_query', 'string', ['string'], [String(expression)]);
+  };
+  // Where a UI object is, in CSS pixels of the page; null when it is not shown.
+  window.burrowRect = function (path) {
+    var text = Module.ccall('burrow_rect', 'string', ['string'], [String(path)]);
+    if (!text) return null;
+    var p = text.split(' ').map(Number);
+    var box = canvas.getBoundingClientRect();
+    var sx = box.width / (canvas.width || 1), sy = box.height / (canvas.height || 1);
+    return { x: box.left + p[0] * sx, y: box.top + p[1] * sy, w: p[2] * sx, h: p[3] * sy };
+  };
+})();
