@@ -178,6 +178,7 @@ const FrameTimings& Window::Timings() const { return mImpl->timings; }
 long long Window::FrameCount() const { return mImpl->frames; }
 glm::ivec2 Window::Size() const { return mImpl->Drawable(); }
 std::vector<unsigned char> Window::LastFrame() const { return mImpl->lastFrame; }
+void Window::KeepFrames(bool keep) { mImpl->options.keepFrames = keep; }
 void Window::SetOverlaySources(OverlaySources sources) { mImpl->overlay.SetSources(std::move(sources)); }
 
 void Window::Resize(int width, int height) {

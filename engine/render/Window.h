@@ -53,6 +53,8 @@ class Window : public EngineSystem {
   void Resize(int width, int height);
   /// The last presented frame as RGBA rows, top row first.
   std::vector<unsigned char> LastFrame() const;
+  /// Reads every frame back from now on (tests of a window the runtime opened).
+  void KeepFrames(bool keep);
   /// Writes the last frame as a PNG; false with a message naming the file.
   bool SaveScreenshot(const std::string& path, std::string& error) const;
   void SetOverlaySources(OverlaySources sources);
