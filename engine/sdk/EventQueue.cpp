@@ -38,7 +38,9 @@ EventQueue::EventQueue(std::size_t capacity) : mCapacity(capacity) {}
 EventQueue::~EventQueue() { Close(); }
 
 void EventQueue::Close() {
-  if (mDb) sqlite3_close(mDb);
+  // Open() may give up while a statement is still alive: close_v2 frees the
+  // connection once that statement is finalized instead of leaking it.
+  if (mDb) sqlite3_close_v2(mDb);
   mDb = nullptr;
 }
 
