@@ -9,6 +9,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseRecorder.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/ProgramEnd.h"
 #include "engine/render/Window.h"
@@ -75,6 +76,20 @@ int Begin(Game& game, int argc, char** argv) {
   if (!cli.script.empty()) {
     eng::ScriptRunner runner(*runtime, std::cout, std::cerr);
     return runner.RunFile(cli.script);
+  }
+  if (cli.benchFrames >= 0) {
+    eng::PhaseRecorder recorder;
+    for (long long i = 0; i < cli.benchFrames; ++i) {
+      if (auto* w = runtime->window(); w && (!w->IsOpen() || w->QuitRequested())) break;
+      long long before = runtime->world().time().frameCount;
+      eng::PhaseStopwatch watch;
+      runtime->Frame();
+      double ms = watch.Lap();
+      // A backgrounded window advances no frame: nothing to count.
+      if (runtime->world().time().frameCount != before) recorder.Add(runtime->world().phases(), ms);
+    }
+    recorder.Print(std::cout);
+    return 0;
   }
   if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {
     long long frames = cli.FramesToRun(kDefaultHeadlessFrames);

@@ -30,7 +30,7 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_flag("--headless", headless, "No window, silent audio, fixed frame time");
   app.add_option("--content", o.contentDir, "Folder with scenes/ and assets/ (default: found next to the program)")
       ->check(given);
-  app.add_option("--script", script, "Play this script (see the words below)")->check(given);
+  auto* scriptOpt = app.add_option("--script", script, "Play this script (see the words below)")->check(given);
   // CLI11's own number checks print their whole range (1.8e308 written out): say plainly what is wanted.
   // The number must also fit: CLI11 would turn 99999999999999999999 into another one unsaid.
   auto whole = [](auto zero) {
@@ -66,6 +66,10 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->check(whole(frames));
   auto* secondsOpt = app.add_option("--seconds", seconds, "Run S seconds of game time, then exit")->check(seconds0);
   secondsOpt->excludes(framesOpt);
+  auto* benchOpt =
+      app.add_option("--bench-frames", benchFrames, "Run N frames, print min/median/max ms of each frame phase, exit")
+          ->check(whole(benchFrames));
+  benchOpt->excludes(framesOpt)->excludes(secondsOpt)->excludes(scriptOpt);
   app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")
       ->check(finite)
       ->check(CLI::Range(1e-6, 1.0));

@@ -334,7 +334,11 @@ void World::Frame(double dt) {
   mTime.deltaTime = held ? 0.0 : dt;
   if (!held) mTime.time += dt;
 
+  mLastPhases = mPhases;
+  mPhases.Clear();
+  PhaseStopwatch watch;
   for (auto* s : mSystems) s->PollInput();
+  mPhases.Cpu(FramePhase::Input) = watch.Lap();
 
   StartPending(held);
   if (!held) {
@@ -356,19 +360,23 @@ void World::Frame(double dt) {
     }
     if (steps == kMaxFixedStepsPerFrame) mAccumulator = 0.0;  // drop the backlog after a stall
   }
+  mPhases.Cpu(FramePhase::FixedSteps) = watch.Lap();
 
   StartPending(held);
   for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
     Component* c = mLive[i];
     if (c->IsAlive() && c->mLive && Runs(*c, held)) Guard(*c, "Update", [&] { c->Update(); });
   }
+  double updateMs = watch.Lap();
   if (!held) ResumeSequences();
+  mPhases.Cpu(FramePhase::Sequences) = watch.Lap();
   RebuildLive();
   for (std::size_t i = 0, n = mLive.size(); i < n; ++i) {
     Component* c = mLive[i];
     if (c->IsAlive() && c->mLive && Runs(*c, held)) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
   for (auto* s : mSystems) s->LateFrame();
+  mPhases.Cpu(FramePhase::Update) = updateMs + watch.Lap();
   for (auto* s : mSystems) s->Render();
 
   // End of frame.

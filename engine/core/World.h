@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FramePhases.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -151,6 +152,11 @@ class World {
   void AddSystem(EngineSystem* system) { mSystems.push_back(system); }
   void RemoveSystem(EngineSystem* system);
   void Frame(double dt);
+  /// This frame's time per phase so far, or the last frame's between frames;
+  /// the window fills in the drawing's.
+  FramePhases& phases() { return mPhases; }
+  /// The last whole frame's, while the next one runs (the overlay shows them).
+  const FramePhases& lastPhases() const { return mLastPhases; }
   /// Holds or releases the game clock; the change counts from the next frame,
   /// so a frame never runs half held.
   void HoldClock(bool held) { mHoldClock = held; }
@@ -209,6 +215,8 @@ class World {
   static inline World* sCurrent = nullptr;
 
   TimeState mTime;
+  FramePhases mPhases;
+  FramePhases mLastPhases;
   double mAccumulator = 0.0;
   std::unique_ptr<Scene> mActive;
   std::unique_ptr<Scene> mKept;

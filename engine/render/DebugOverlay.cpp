@@ -92,6 +92,28 @@ void DebugOverlay::Fields() {
   }
 }
 
+// The CPU's time in each step of the last frame and the GPU's in each pass.
+// The CPU figures time the calls only: the GPU's work shows in its own
+// figures and, where the driver waits for it, in the swap.
+void DebugOverlay::Timings(const FramePhases& phases, const FrameTimings& timings) {
+  ImGui::Text("frame %.2f ms  draws %d", timings.frameMs, timings.drawCalls);
+  auto cell = [](const char* name, double ms) {
+    if (ms < 0)
+      ImGui::Text("%-11s    -", name);
+    else
+      ImGui::Text("%-11s %7.3f", name, ms);
+  };
+  if (ImGui::BeginTable("phases", 2)) {
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted("cpu ms");
+    for (std::size_t i = 0; i < FramePhases::kCpuCount; ++i) cell(FramePhases::Name(FramePhase(i)), phases.cpuMs[i]);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted("gpu ms");
+    for (std::size_t i = 0; i < FramePhases::kGpuCount; ++i) cell(FramePhases::Name(GpuPass(i)), phases.gpuMs[i]);
+    ImGui::EndTable();
+  }
+}
+
 void DebugOverlay::Draw(World& world, const FrameTimings& timings) {
   if (!mReady || !mOpen) return;
   ImGui_ImplOpenGL3_NewFrame();
@@ -99,8 +121,7 @@ void DebugOverlay::Draw(World& world, const FrameTimings& timings) {
   ImGui::NewFrame();
   ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
   ImGui::Begin("Burrow debug (F1)");
-  ImGui::Text("frame %.2f ms  scene %.2f ms  ui %.2f ms  draws %d", timings.frameMs, timings.sceneMs, timings.uiMs,
-              timings.drawCalls);
+  Timings(world.lastPhases(), timings);
   if (ImGui::CollapsingHeader("Hierarchy", ImGuiTreeNodeFlags_DefaultOpen)) Hierarchy(world);
   if (ImGui::CollapsingHeader("Fields", ImGuiTreeNodeFlags_DefaultOpen)) Fields();
   if (ImGui::CollapsingHeader("Preference store") && mSources.prefs)

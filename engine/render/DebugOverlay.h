@@ -18,6 +18,7 @@ namespace eng {
 
 class World;
 class Component;
+struct FramePhases;
 
 /// Read-outs the overlay shows; any may be empty.
 struct OverlaySources {
@@ -27,7 +28,7 @@ struct OverlaySources {
 };
 
 struct FrameTimings {
-  double frameMs = 0, sceneMs = 0, uiMs = 0;
+  double frameMs = 0;
   int drawCalls = 0;
 };
 
@@ -46,6 +47,7 @@ class DebugOverlay {
  private:
   void Hierarchy(World& world);
   void Fields();
+  void Timings(const FramePhases& phases, const FrameTimings& timings);
   bool mReady = false;
   bool mOpen = false;
   OverlaySources mSources;

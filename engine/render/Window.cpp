@@ -4,7 +4,6 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -262,18 +261,17 @@ void Window::PollInput() {
 void Window::Render() {
   Impl& m = *mImpl;
   if (!m.window || !m.renderer) return;
-  using Clock = std::chrono::steady_clock;
-  auto t0 = Clock::now();
+  FramePhases& phases = m.world.phases();
+  PhaseStopwatch watch;
   glm::ivec2 size = m.Drawable();
   m.ui.SetScreenSize(size.x, size.y);
   m.renderer->DrawScene(m.world, size);
   int sceneDraws = m.renderer->DrawCalls();
-  auto t1 = Clock::now();
+  phases.Cpu(FramePhase::Draw3D) = watch.Lap();
   m.ui.BuildDrawList(m.uiList);
+  phases.Cpu(FramePhase::UiBuild) = watch.Lap();
   m.renderer->DrawUi(m.uiList, size);
-  auto t2 = Clock::now();
-  m.timings.sceneMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-  m.timings.uiMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+  phases.Cpu(FramePhase::UiDraw) = watch.Lap();
   m.timings.drawCalls = sceneDraws + m.renderer->DrawCalls();
   m.overlay.Draw(m.world, m.timings);
 
@@ -285,7 +283,9 @@ void Window::Render() {
     m.lastFrame = m.renderer->ReadPixels(size);
     m.lastSize = size;
   }
+  watch.Lap();
   SDL_GL_SwapWindow(m.window);
+  phases.Cpu(FramePhase::Swap) = watch.Lap();
   if (shot) m.Screenshot(m.options.screenshotPath);
   if (!m.pendingShot.empty()) m.Screenshot(std::exchange(m.pendingShot, {}));
 

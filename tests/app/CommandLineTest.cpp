@@ -94,6 +94,13 @@ TEST(CommandLine, FramesToRun) {
   EXPECT_EQ(Parse({"--seconds", "1", "--dt", "0.3"}).cli.FramesToRun(600), 4);
 }
 
+TEST(CommandLine, BenchFramesIsNotAPlainFrameCount) {
+  Parsed p = Parse({"--headless", "--bench-frames", "300"});
+  ASSERT_EQ(p.code, -1) << p.err;
+  EXPECT_EQ(p.cli.benchFrames, 300);
+  EXPECT_EQ(p.cli.frames, -1);
+}
+
 TEST(CommandLine, ScreenshotAfterFrames) {
   Parsed p = Parse({"--screenshot", "shot.png", "--frames", "3"});
   ASSERT_EQ(p.code, -1) << p.err;
@@ -133,6 +140,11 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--seconds", "1e300"},
       {"--culture", "nonsense"},
       {"--culture", ""},
+      // A benchmark runs frames of its own: a second length or a script would be ignored unsaid.
+      {"--bench-frames", "10", "--frames", "5"},
+      {"--bench-frames", "10", "--seconds", "1"},
+      {"--bench-frames", "10", "--script", "s.script"},
+      {"--bench-frames", "-3"},
   };
   for (auto& args : cases) {
     Parsed p = Parse(args);
