@@ -153,8 +153,13 @@ def chart_ads(f, ax):
     ax.legend()
 
 
+def shown_placements(f):
+    """The placements with an interstitial asked for or shown; the table keeps the rest (loads only)."""
+    return [n for n, r in f["placements"].items() if r["requests"] or r["shows"]]
+
+
 def chart_placements(f, ax):
-    names = list(f["placements"])
+    names = shown_placements(f)
     y = list(range(len(names)))[::-1]
     ax.barh([v + 0.2 for v in y], [f["placements"][n]["requests"] for n in names], 0.4, label="asked for",
             color=GREY)
@@ -169,7 +174,7 @@ DRAW = {"daily": chart_daily, "funnel": chart_funnel, "run_ends": chart_run_ends
 
 
 def draw(figures, name):
-    height = 3.2 + 0.35 * len(figures["placements"]) if name == "placements" else 4.2
+    height = 3.2 + 0.35 * len(shown_placements(figures)) if name == "placements" else 4.2
     fig, ax = plt.subplots(figsize=(9, height), dpi=100)
     DRAW[name](figures, ax)
     ax.spines[["top", "right"]].set_visible(False)
@@ -182,10 +187,15 @@ def draw(figures, name):
 
 # --- the page ----------------------------------------------------------------
 
+def cell(value):
+    # Counts read as in the charts' labels: 108,180, not 108180.
+    return f"{value:,}" if isinstance(value, int) and not isinstance(value, bool) else str(value)
+
+
 def table(headers, rows):
     head = "".join(f"<th>{html.escape(h)}</th>" for h in headers)
     head = f"<tr>{head}</tr>" if any(headers) else ""
-    body = "".join("<tr>" + "".join(f"<td>{html.escape(str(c))}</td>" for c in row) + "</tr>" for row in rows)
+    body = "".join("<tr>" + "".join(f"<td>{html.escape(cell(c))}</td>" for c in row) + "</tr>" for row in rows)
     return f"<table>{head}{body}</table>"
 
 
