@@ -1,10 +1,13 @@
 // LogEvent cost on the main thread with the http sink (collector down, or an
 // upload hanging), how soon a frame's events are on disk while an upload
-// hangs, and upload throughput to a local collector.
+// hangs, and upload throughput to a local collector and, when
+// BURROW_BENCH_CLICKHOUSE names a ClickHouse insert address (the part after
+// "http:" in tools/analytics-db sink), to that database.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -120,29 +123,51 @@ void BM_FrameOfEventsOnDiskWhileAnUploadHangs(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfEventsOnDiskWhileAnUploadHangs)->Iterations(2000)->UseRealTime();
 
-void BM_UploadThroughput(benchmark::State& state) {
-  LocalCollector collector;
-  auto dir = FreshDir("burrow-bench-up-");
-  std::string line = R"({"event_id":"0123456789abcdef-1","name":"video_ads_watch","params":[["ad_type","banner"],)"
-                     R"(["placement","no_placement"],["result","watched"],["connection","True"]],"game_time":1.5,)"
-                     R"("timestamp_micros":1700000000000000,"session_id":"0123456789abcdef"})";
+std::string EventLine(long i) {
+  return R"({"event_id":"0123456789abcdef-)" + std::to_string(i) +
+         R"(","name":"video_ads_watch","params":[["ad_type","banner"],)"
+         R"(["placement","no_placement"],["result","watched"],["connection","True"]],"game_time":1.5,)"
+         R"("timestamp_micros":1700000000000000,"session_id":"0123456789abcdef"})";
+}
+
+// Sends `perRound` events through a fresh queue and waits until the server has them all.
+void Upload(benchmark::State& state, const std::string& url, const std::string& name) {
+  auto dir = FreshDir(name.c_str());
   const int perRound = int(state.range(0));
+  long sent = 0;
+  std::int64_t bytes = 0;
   for (auto _ : state) {
     std::filesystem::remove(dir / "q.sqlite3");
     eng::HttpSink sink;
     eng::HttpSinkOptions o;
-    o.url = collector.Url();
+    o.url = url;
     o.queuePath = (dir / "q.sqlite3").string();
     o.transport = &eng::MakeCurlTransport;
     std::string err;
-    sink.Start(o, err);
-    for (int i = 0; i < perRound; ++i) sink.Send(line);
+    if (!sink.Start(o, err)) return state.SkipWithError(err.c_str());
+    for (int i = 0; i < perRound; ++i) {
+      std::string line = EventLine(sent++);
+      bytes += std::int64_t(line.size() + 1);
+      sink.Send(line);
+    }
     while (sink.GetStats().delivered < std::uint64_t(perRound))
       std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   state.SetItemsProcessed(state.iterations() * perRound);
-  state.SetBytesProcessed(state.iterations() * perRound * std::int64_t(line.size() + 1));
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_UploadThroughput(benchmark::State& state) {
+  LocalCollector collector;
+  Upload(state, collector.Url(), "burrow-bench-up-");
 }
 BENCHMARK(BM_UploadThroughput)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UploadThroughputToClickHouse(benchmark::State& state) {
+  const char* url = std::getenv("BURROW_BENCH_CLICKHOUSE");
+  if (!url || !*url) return state.SkipWithError("BURROW_BENCH_CLICKHOUSE is not set (tools/analytics-db sink)");
+  Upload(state, url, "burrow-bench-ch-");
+}
+BENCHMARK(BM_UploadThroughputToClickHouse)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
