@@ -54,10 +54,7 @@ class AnalyticsTest(unittest.TestCase):
         page = browser.new_page(cdp.PHONE)
         page.goto(harness.page_url(self.server, headless=True, fresh=fresh, ads="off", script="w/analytics.script",
                                    analytics="http:" + url))
-        code = page.wait_exit()
-        if code == 2 and "http upload is not available in the web build" in page.console_text():
-            self.skipTest("expected to skip: the web build has no fetch transport for the http sink yet")
-        self.assertEqual(code, 0, page.console_text())
+        self.assertEqual(page.wait_exit(), 0, page.console_text())
         return page
 
     def check_requests(self, collector):
