@@ -1,4 +1,5 @@
 // burrow: the game, windowed or headless, playing a script or a number of frames.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/ProgramEnd.h"
 #include "engine/render/Window.h"
+#include "engine/sdk/AnalyticsHub.h"
 #include "game/GameComponents.h"
 
 #ifndef BURROW_VERSION
@@ -102,6 +104,17 @@ int Begin(Game& game, int argc, char** argv) {
   return -1;
 }
 
+// A run that played itself to the end inside Begin gave the browser no turn
+// to answer its analytics posts: pump the sink a little longer, bounded as the
+// desktop's shutdown flush is. False once settled (at once on the desktop).
+constexpr std::chrono::seconds kSettleTime{2};
+
+bool Settling(Game& game, std::chrono::steady_clock::time_point until) {
+  if (!game.runtime || game.runtime->analytics().Settled() || std::chrono::steady_clock::now() >= until) return false;
+  game.runtime->analytics().Pump();
+  return true;
+}
+
 // The runtime goes first: the store is closed and the events are out before the run counts as over.
 int End(Game& game, int code) {
   std::cout.flush();
@@ -115,14 +128,18 @@ int End(Game& game, int code) {
 int main(int argc, char** argv) {
   // Outlives main on the web, where the browser drives the frames after main returns.
   static Game game;
-  if (int code = Begin(game, argc, argv); code >= 0) return End(game, code);
-  int code = 0;
+  static int code = 0;  // set by the loops' ends, which on the web run after main has returned
+  if (int ended = Begin(game, argc, argv); ended >= 0) {
+    auto until = std::chrono::steady_clock::now() + kSettleTime;
+    eng::MainLoop::Run([until] { return Settling(game, until); }, [ended] { code = End(game, ended); });
+    return code;
+  }
   eng::MainLoop::Run(
       [] {
         if (!game.runtime->KeepRunning()) return false;
         game.runtime->Frame();
         return true;
       },
-      [&code] { code = End(game, 0); });
+      [] { code = End(game, 0); });
   return code;
 }

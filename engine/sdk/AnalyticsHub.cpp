@@ -136,6 +136,8 @@ void AnalyticsHub::Pump() {
   if (mSink) mSink->Pump();
 }
 
+bool AnalyticsHub::Settled() const { return !mSink || mSink->Settled(); }
+
 void AnalyticsHub::Flush(double timeoutSeconds) {
   if (mSink) mSink->Flush(timeoutSeconds);
 }

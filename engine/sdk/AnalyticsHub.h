@@ -49,6 +49,8 @@ class AnalyticsHub : public AnalyticsSdk {
   void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
   /// Once a frame, main thread: the browser's http sink stores and posts here.
   void Pump();
+  /// The sink has nothing on its way that more pumps would deliver.
+  bool Settled() const;
   /// Every event logged in this process, in order (every sink, "off" too).
   const std::vector<RecordedEvent>& Events() const { return mEvents; }
   /// Waits (bounded) for queued uploads at shutdown.

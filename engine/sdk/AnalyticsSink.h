@@ -14,6 +14,9 @@ class AnalyticsSink {
   virtual void Flush(double /*timeoutSeconds*/) {}
   /// Once a frame, main thread: a sink without threads does its work here.
   virtual void Pump() {}
+  /// Nothing on its way that more pumps would deliver (a sink with threads
+  /// of its own, or none to send, is always settled).
+  virtual bool Settled() const { return true; }
 };
 
 }  // namespace eng

@@ -40,6 +40,8 @@ void PumpedHttpSink::Pump() {
 
 void PumpedHttpSink::Flush(double) { mUploader->Persist(Clock::now()); }
 
+bool PumpedHttpSink::Settled() const { return !mUploader || mUploader->Idle(Clock::now()); }
+
 PumpedHttpSink::Stats PumpedHttpSink::GetStats() const { return mUploader->GetStats(); }
 
 }  // namespace eng

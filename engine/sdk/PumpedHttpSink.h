@@ -26,6 +26,8 @@ class PumpedHttpSink : public AnalyticsSink {
   void Pump() override;
   /// Stores what is buffered; answers still on their way arrive in later frames.
   void Flush(double timeoutSeconds) override;
+  /// No answer awaited and nothing to post before a back-off ends.
+  bool Settled() const override;
   Stats GetStats() const;
   const std::string& Notice() const { return mNotice; }
 

@@ -84,7 +84,9 @@ void FetchTransport::Post(HttpRequest request, Done done) {
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "POST");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  // REPLACE: a post is never answered from fetch's own IndexedDB cache (and a
+  // close while that lookup runs would leave it reading freed headers).
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.onsuccess = &OnAnswer;
   attr.onerror = &OnAnswer;
   attr.timeoutMSecs = unsigned(pending->request.timeoutSeconds * 1000.0);
