@@ -222,6 +222,7 @@ int Runtime::Start(std::string& error) {
     wo.fullscreen = mSettings.fullscreen;
     wo.vsync = mSettings.vsync;
     wo.maxFps = mSettings.maxFps;
+    wo.renderScale = mSettings.renderScale;
     wo.screenshotPath = mOptions.screenshotPath;
     wo.screenshotFrame = mOptions.screenshotFrame;
     wo.dataDir = mDataDir;

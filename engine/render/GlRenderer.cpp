@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -12,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
@@ -45,17 +47,31 @@ void main() {
   gl_Position = uProj * view;
 })";
 
+// Colours without a picture skip the texture fetch: most of the scene.
 const char* kMeshFs = R"(
 in vec3 vLight;
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
-uniform sampler2D uTex;
 uniform vec3 uFogColor;
 out vec4 oColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
 void main() {
+#ifdef TEXTURED
   vec4 base = vColor * texture(uTex, vUv);
+#else
+  vec4 base = vColor;
+#endif
   oColor = vec4(mix(base.rgb * vLight, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
+})";
+
+// The overdraw view: every fragment shaded adds one step to the red channel.
+const char* kCountFs = R"(
+out vec4 oColor;
+void main() {
+  oColor = vec4(1.0 / 255.0, 0.0, 0.0, 1.0);
 })";
 
 const char* kUiVs = R"(
@@ -74,12 +90,53 @@ void main() {
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
 uniform int uAlphaOnly;
 out vec4 oColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
 void main() {
+#ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
   oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+#else
+  oColor = vColor;
+#endif
+})";
+
+// One triangle over the whole screen: the smaller scene scaled up, or the
+// overdraw counts turned into colours.
+const char* kBlitVs = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* kBlitFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  oColor = vec4(texture(uTex, vUv).rgb, 1.0);
+})";
+
+// Fragments per pixel: none black, one blue, two green, three yellow, four
+// orange, five red, eight and more white.
+const char* kRampFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  float n = texture(uTex, vUv).r * 255.0;
+  vec3 c = n < 0.5 ? vec3(0.0)
+         : n < 1.5 ? vec3(0.1, 0.2, 0.9)
+         : n < 2.5 ? vec3(0.1, 0.8, 0.2)
+         : n < 3.5 ? vec3(0.95, 0.9, 0.1)
+         : n < 4.5 ? vec3(1.0, 0.55, 0.0)
+         : mix(vec3(0.9, 0.05, 0.05), vec3(1.0), clamp((n - 5.0) / 3.0, 0.0, 1.0));
+  oColor = vec4(c, 1.0);
 })";
 
 // Per-object data read once per instance: the model matrix in 3..6, the
@@ -114,11 +171,24 @@ GlRenderer::~GlRenderer() {
   if (mUiVao) glDeleteVertexArrays(1, &mUiVao);
   if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
   if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
+  if (mBlitVao) glDeleteVertexArrays(1, &mBlitVao);
+  if (mTargetFbo) glDeleteFramebuffers(1, &mTargetFbo);
+  if (mTargetColor) glDeleteTextures(1, &mTargetColor);
+  if (mTargetDepth) glDeleteRenderbuffers(1, &mTargetDepth);
 }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
   mGles = gles;
-  if (!mMeshShader.Build(gles, kMeshVs, kMeshFs, error) || !mUiShader.Build(gles, kUiVs, kUiFs, error)) return false;
+  const char* textured = "#define TEXTURED\n";
+  if (!mMeshShader.Build(gles, kMeshVs, kMeshFs, error) ||
+      !mTexturedMeshShader.Build(gles, kMeshVs, kMeshFs, error, textured) ||
+      !mCountMeshShader.Build(gles, kMeshVs, kCountFs, error) || !mUiShader.Build(gles, kUiVs, kUiFs, error) ||
+      !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured) ||
+      !mCountUiShader.Build(gles, kUiVs, kCountFs, error) || !mBlitShader.Build(gles, kBlitVs, kBlitFs, error) ||
+      !mRampShader.Build(gles, kBlitVs, kRampFs, error))
+    return false;
+  glGenVertexArrays(1, &mBlitVao);
+  mTimer.Init(gles);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &mWhite);
   glBindTexture(GL_TEXTURE_2D, mWhite);
@@ -197,13 +267,67 @@ unsigned GlRenderer::TextureFor(const Picture* cpicture) {
   return tex;
 }
 
+void GlRenderer::SetRenderScale(float scale) {
+  mScale = std::clamp(std::isfinite(scale) ? scale : RenderScale::kMax, RenderScale::kMin, RenderScale::kMax);
+}
+
+void GlRenderer::BindTarget(const glm::ivec2& size) {
+  if (!mTargetFbo) glGenFramebuffers(1, &mTargetFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, mTargetFbo);
+  if (mTargetSize == size) return;
+  mTargetSize = size;
+  if (!mTargetColor) glGenTextures(1, &mTargetColor);
+  glBindTexture(GL_TEXTURE_2D, mTargetColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (!mTargetDepth) glGenRenderbuffers(1, &mTargetDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, mTargetDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTargetColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mTargetDepth);
+}
+
+void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  shader.Use();
+  glUniform1i(shader.Uniform("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mTargetColor);
+  glBindVertexArray(mBlitVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++mDrawCalls;
+}
+
 void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   mDrawCalls = 0;
-  glViewport(0, 0, size.x, size.y);
+  mTimer.Begin(GpuTimer::kScene);
+  // The overdraw view counts every pixel the UI draws too, so it takes the whole screen.
+  glm::ivec2 sceneSize = mOverdraw ? size : RenderScale::SceneSize(size, mScale);
+  mOffscreen = mOverdraw || sceneSize != size;
+  if (mOffscreen)
+    BindTarget(sceneSize);
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, sceneSize.x, sceneSize.y);
   Camera* cam = Camera::main();
-  glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
+  glm::vec4 bg = mOverdraw ? glm::vec4(0) : cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
   glClearColor(bg.x, bg.y, bg.z, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawMeshes(world, size);
+  if (mOffscreen && !mOverdraw) Present(size, mBlitShader);
+  mTimer.End();
+}
+
+void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
+  Camera* cam = Camera::main();
   if (!cam) return;
 
   Light* light = nullptr;
@@ -214,25 +338,34 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   glm::vec3 dir = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
   glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.85f);
   glm::vec3 ambient = light ? glm::vec3(light->ambientColor) : glm::vec3(0.35f);
-  glm::vec3 fogColor = light ? glm::vec3(light->fogColor) : glm::vec3(bg);
+  glm::vec3 fogColor = light ? glm::vec3(light->fogColor) : glm::vec3(cam->backgroundColor);
   glm::vec2 fog = light ? glm::vec2(light->fogStart, light->fogEnd) : glm::vec2(0.f);
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view's z flip mirrors the outward counter-clockwise faces
-  glDisable(GL_BLEND);
-  mMeshShader.Use();
+  if (mOverdraw) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+  } else {
+    glDisable(GL_BLEND);
+  }
   glm::mat4 view = cam->ViewMatrix();
   glm::mat4 proj = cam->ProjectionMatrix(float(size.x) / float(std::max(size.y, 1)));
-  glUniformMatrix4fv(mMeshShader.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(mMeshShader.Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
-  glUniform3fv(mMeshShader.Uniform("uLightDir"), 1, glm::value_ptr(glm::normalize(dir)));
-  glUniform3fv(mMeshShader.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(mMeshShader.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-  glUniform3fv(mMeshShader.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-  glUniform2fv(mMeshShader.Uniform("uFog"), 1, glm::value_ptr(fog));
-  glUniform1i(mMeshShader.Uniform("uTex"), 0);
+  const Shader* plain = mOverdraw ? &mCountMeshShader : &mMeshShader;
+  const Shader* textured = mOverdraw ? &mCountMeshShader : &mTexturedMeshShader;
+  for (const Shader* sh : {plain, textured}) {
+    sh->Use();
+    glUniformMatrix4fv(sh->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(sh->Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform3fv(sh->Uniform("uLightDir"), 1, glm::value_ptr(glm::normalize(dir)));
+    glUniform3fv(sh->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(sh->Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(sh->Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform2fv(sh->Uniform("uFog"), 1, glm::value_ptr(fog));
+    glUniform1i(sh->Uniform("uTex"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
 
   mDraws.clear();
@@ -265,10 +398,13 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
+  const Shader* current = textured;  // the last one given its uniforms is bound
   for (std::size_t first = 0; first < mDraws.size();) {
     std::size_t end = first + 1;
     while (end < mDraws.size() && mDraws[end].group == mDraws[first].group) ++end;
     const Draw& d = mDraws[first];
+    const Shader* sh = d.texture == mWhite ? plain : textured;
+    if (sh != current) (current = sh)->Use();
     glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.mesh->vao);
     PointInstances(first);
@@ -281,15 +417,26 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
 
 void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
   if (list.commands.empty()) return;
+  mTimer.Begin(GpuTimer::kUi);
+  glBindFramebuffer(GL_FRAMEBUFFER, mOverdraw ? mTargetFbo : 0);
+  glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (mOverdraw)
+    glBlendFunc(GL_ONE, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  mUiShader.Use();
-  glUniform2f(mUiShader.Uniform("uScreen"), float(size.x), float(size.y));
-  glUniform1i(mUiShader.Uniform("uTex"), 0);
-  int uAlpha = mUiShader.Uniform("uAlphaOnly");
+  const Shader* plain = mOverdraw ? &mCountUiShader : &mUiShader;
+  const Shader* textured = mOverdraw ? &mCountUiShader : &mTexturedUiShader;
+  for (const Shader* sh : {plain, textured}) {
+    sh->Use();
+    glUniform2f(sh->Uniform("uScreen"), float(size.x), float(size.y));
+    glUniform1i(sh->Uniform("uTex"), 0);
+  }
+  const Shader* current = textured;
+  int uAlpha = textured->Uniform("uAlphaOnly");
   glBindVertexArray(mUiVao);
   glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
@@ -305,8 +452,11 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
     float x1 = std::min(c.clip.x + c.clip.w, float(size.x)), y1 = std::min(c.clip.y + c.clip.h, float(size.y));
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(GLint(x0), GLint(float(size.y) - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
-    glUniform1i(uAlpha, c.alphaOnly ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
+    unsigned tex = TextureFor(c.texture);
+    const Shader* sh = tex == mWhite ? plain : textured;
+    if (sh != current) (current = sh)->Use();
+    if (sh == textured) glUniform1i(uAlpha, c.alphaOnly ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                    (void*)(std::uintptr_t(c.firstIndex) * sizeof(std::uint32_t)));
     ++mDrawCalls;
@@ -314,6 +464,13 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  mTimer.End();
+}
+
+void GlRenderer::EndFrame(const glm::ivec2& size) {
+  if (mOverdraw) Present(size, mRampShader);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  mTimer.EndFrame();
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(const glm::ivec2& size) const {

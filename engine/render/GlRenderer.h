@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/GpuTimer.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Picture.h"
 
@@ -23,10 +24,22 @@ class GlRenderer {
   GlRenderer() = default;
   ~GlRenderer();
   bool Init(bool gles, std::string& error);
-  /// Clears to the camera's background and draws every shown mesh renderer.
-  /// Without a main camera the screen is cleared to black.
+  /// Clears to the camera's background and draws every shown mesh renderer,
+  /// at the render scale and scaled up to `size`. Without a main camera the
+  /// screen is cleared to black.
   void DrawScene(World& world, const glm::ivec2& size);
+  /// The UI over it, at every pixel of `size`.
   void DrawUi(const UiDrawList& list, const glm::ivec2& size);
+  /// After the UI: shows the overdraw view when it is on, closes the GPU timing of the frame.
+  void EndFrame(const glm::ivec2& size);
+  /// 0.5..1 of the screen's width and height for the 3D scene (clamped).
+  void SetRenderScale(float scale);
+  float renderScale() const { return mScale; }
+  /// Fragments per pixel as colours instead of the picture (a debug view).
+  void SetOverdrawView(bool on) { mOverdraw = on; }
+  bool OverdrawView() const { return mOverdraw; }
+  /// GPU time of the last frame whose queries have come back.
+  const GpuPassTimes& GpuTimes() const { return mTimer.Times(); }
   /// The back buffer as RGBA rows, top row first.
   std::vector<unsigned char> ReadPixels(const glm::ivec2& size) const;
   int DrawCalls() const { return mDrawCalls; }
@@ -50,11 +63,24 @@ class GlRenderer {
     std::size_t group;  // draws of one mesh and texture share a group
   };
   static void PointInstances(std::size_t first);
+  void DrawMeshes(World& world, const glm::ivec2& size);
+  // Binds the off-screen target of that size, made or remade as needed.
+  void BindTarget(const glm::ivec2& size);
+  // Draws the off-screen target over the whole screen, as it is or as overdraw colours.
+  void Present(const glm::ivec2& size, const Shader& shader);
   const GpuMesh* MeshFor(const std::string& name);
   unsigned TextureFor(const Picture* picture);
 
   bool mGles = false;
-  Shader mMeshShader, mUiShader;
+  Shader mMeshShader, mTexturedMeshShader, mCountMeshShader;
+  Shader mUiShader, mTexturedUiShader, mCountUiShader;
+  Shader mBlitShader, mRampShader;
+  float mScale = 1.f;
+  bool mOverdraw = false;
+  bool mOffscreen = false;  // this frame's scene went into the target
+  unsigned mTargetFbo = 0, mTargetColor = 0, mTargetDepth = 0, mBlitVao = 0;
+  glm::ivec2 mTargetSize{0};
+  GpuTimer mTimer;
   std::map<std::string, GpuMesh> mMeshes;
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;

@@ -33,8 +33,8 @@ Shader::~Shader() {
   if (mProgram) glDeleteProgram(mProgram);
 }
 
-bool Shader::Build(bool gles, const char* vertex, const char* fragment, std::string& error) {
-  std::string head = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+bool Shader::Build(bool gles, const char* vertex, const char* fragment, std::string& error, const char* defines) {
+  std::string head = std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
   if (!vs) return false;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, error);

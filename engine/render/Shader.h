@@ -14,7 +14,8 @@ class Shader {
   Shader& operator=(const Shader&) = delete;
 
   /// Compiles and links; false with the driver's message when it fails.
-  bool Build(bool gles, const char* vertex, const char* fragment, std::string& error);
+  /// `defines` ("#define NAME\n" lines) go in front of both stages.
+  bool Build(bool gles, const char* vertex, const char* fragment, std::string& error, const char* defines = "");
   void Use() const;
   int Uniform(const char* name) const;
   unsigned id() const { return mProgram; }

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,6 +39,11 @@ struct Window::Impl {
   glm::ivec2 lastSize{0};
   std::uint64_t lastPresent = 0;
   std::string pendingShot;  // F12: written once the next frame is drawn
+
+  float SceneScale() const {
+    return options.renderScale > 0 ? std::clamp(options.renderScale, RenderScale::kMin, RenderScale::kMax)
+                                   : RenderScale::ForScreen(Drawable());
+  }
 
   Impl(World& w, InputState& i, UiSystem& u) : world(w), input(i), ui(u) {}
 
@@ -162,6 +169,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     error = "renderer: " + error;
     return false;
   }
+  m.renderer->SetOverdrawView(options.overdraw);
   if (!m.overlay.Init(m.window, m.context, m.gles)) Log::Warning("debug overlay unavailable");
   m.SyncSize();
   Log::Info(std::string("window open: ") + (const char*)glGetString(GL_RENDERER) + ", " +
@@ -178,6 +186,14 @@ long long Window::FrameCount() const { return mImpl->frames; }
 glm::ivec2 Window::Size() const { return mImpl->Drawable(); }
 std::vector<unsigned char> Window::LastFrame() const { return mImpl->lastFrame; }
 void Window::KeepFrames(bool keep) { mImpl->options.keepFrames = keep; }
+GpuPassTimes Window::GpuTimes() const { return mImpl->renderer ? mImpl->renderer->GpuTimes() : GpuPassTimes{}; }
+void Window::SetRenderScale(float scale) { mImpl->options.renderScale = scale; }
+float Window::SceneScale() const { return mImpl->SceneScale(); }
+void Window::SetOverdrawView(bool on) {
+  mImpl->options.overdraw = on;
+  if (mImpl->renderer) mImpl->renderer->SetOverdrawView(on);
+}
+bool Window::OverdrawView() const { return mImpl->options.overdraw; }
 void Window::SetOverlaySources(OverlaySources sources) { mImpl->overlay.SetSources(std::move(sources)); }
 
 void Window::Resize(int width, int height) {
@@ -228,6 +244,10 @@ void Window::PollInput() {
             m.overlay.Toggle();
             continue;
           }
+          if (e.key.keysym.sym == SDLK_F3) {
+            SetOverdrawView(!m.options.overdraw);
+            continue;
+          }
           if (e.key.keysym.sym == SDLK_F11) {
             bool full = SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             if (!full) SDL_GetWindowSize(m.window, &m.windowedSize.x, &m.windowedSize.y);
@@ -265,13 +285,20 @@ void Window::Render() {
   PhaseStopwatch watch;
   glm::ivec2 size = m.Drawable();
   m.ui.SetScreenSize(size.x, size.y);
+  m.renderer->SetRenderScale(m.SceneScale());
   m.renderer->DrawScene(m.world, size);
   int sceneDraws = m.renderer->DrawCalls();
   phases.Cpu(FramePhase::Draw3D) = watch.Lap();
   m.ui.BuildDrawList(m.uiList);
   phases.Cpu(FramePhase::UiBuild) = watch.Lap();
   m.renderer->DrawUi(m.uiList, size);
+  m.renderer->EndFrame(size);
   phases.Cpu(FramePhase::UiDraw) = watch.Lap();
+  // The GPU's figures are a few frames old: the queries are read once done, never waited on.
+  if (GpuPassTimes gpu = m.renderer->GpuTimes(); gpu.valid) {
+    phases.Gpu(GpuPass::Scene) = gpu.sceneMs;
+    phases.Gpu(GpuPass::Ui) = gpu.uiMs;
+  }
   m.timings.drawCalls = sceneDraws + m.renderer->DrawCalls();
   m.overlay.Draw(m.world, m.timings);
 

@@ -3,8 +3,8 @@
 // offered), and the renderer that draws the scene and the UI into it each
 // frame. It also polls SDL events into the input layer and the UI.
 //
-// Keys of its own: F1 debug overlay, F11 fullscreen, F12 screenshot into the
-// data folder. Minimised or without focus the game is paused, as a phone app
+// Keys of its own: F1 debug overlay, F3 overdraw view, F11 fullscreen, F12
+// screenshot into the data folder. Minimised or without focus the game is paused, as a phone app
 // in the background.
 
 #include <glm/glm.hpp>
@@ -14,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/DebugOverlay.h"
+#include "engine/render/GpuTimer.h"
 
 namespace eng {
 
@@ -32,6 +33,8 @@ struct WindowOptions {
   std::string dataDir;             // F12 screenshots land here
   bool hidden = false;             // draw without showing the window
   bool keepFrames = false;         // tests: read every frame back for LastFrame()
+  float renderScale = 0;           // of the 3D scene, 0.5..1; 0: chosen from the screen's size
+  bool overdraw = false;           // start in the overdraw view
 };
 
 class Window : public EngineSystem {
@@ -60,6 +63,14 @@ class Window : public EngineSystem {
   void SetOverlaySources(OverlaySources sources);
   bool IsGles() const;
   const FrameTimings& Timings() const;
+  /// GPU time per pass, a few frames old; not valid where the driver cannot time.
+  GpuPassTimes GpuTimes() const;
+  /// The 3D scene's scale, 0.5..1; 0 picks it from the screen's size (the default).
+  void SetRenderScale(float scale);
+  /// The scale the scene is drawn at now.
+  float SceneScale() const;
+  void SetOverdrawView(bool on);
+  bool OverdrawView() const;
   /// Frames presented so far.
   long long FrameCount() const;
 

@@ -117,6 +117,7 @@ Settings Settings::Load(const std::string& path, LoadReport& report) {
   flag("fullscreen", s.fullscreen);
   flag("vsync", s.vsync);
   number("maxFps", s.maxFps, 0, 1000, true);
+  number("renderScale", s.renderScale, 0.5, 1., false);
   known.insert("bindings");
   if (j.contains("bindings")) {
     if (!j["bindings"].is_object())
@@ -153,6 +154,7 @@ bool Settings::Save(const std::string& path, std::string& error) const {
                       {"vsync", vsync},
                       {"maxFps", maxFps},
                       {"bindings", bindings}};
+  if (renderScale > 0) j["renderScale"] = renderScale;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string tmp = path + ".tmp";

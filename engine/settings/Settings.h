@@ -22,6 +22,10 @@ struct Settings {
   bool fullscreen = false;
   bool vsync = true;
   int maxFps = 0;
+  /// The 3D scene's share of the screen's width and height, 0.5..1 (the UI keeps
+  /// every pixel). 0, the default, picks it from the screen's size; only a
+  /// chosen scale is written to the file.
+  float renderScale = 0;
   /// Key name (SDL, or MouseLeft/MouseRight/MouseMiddle) -> virtual buttons or axis
   /// directions, comma-separated: "E" -> "Pick", "Space" -> "Jump,jumpBtn", "W" -> "Vertical+".
   std::map<std::string, std::string> bindings;

@@ -160,3 +160,32 @@ TEST_F(SettingsTest, ARefusedFileIsNotWrittenOverWhenSettingsAreSaved) {
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, RenderScaleLeftToTheScreenUntilChosenAndWrittenOnlyOnceChosen) {
+  struct Case {
+    const char* file;
+    float read;  // 0: from the screen's size
+    bool written;
+  };
+  const Case cases[] = {
+      {"{}", 0.f, false},
+      {R"({"renderScale": 0.75})", 0.75f, true},
+      {R"({"renderScale": 0.1})", 0.5f, true},  // clamped, with a warning
+      {R"({"renderScale": 3})", 1.f, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.file;
+    std::string warning;
+    eng::Settings s = eng::Settings::Load(file.string(), warning);
+    EXPECT_FLOAT_EQ(s.renderScale, c.read) << c.file;
+    std::string err;
+    ASSERT_TRUE(s.Save(file.string(), err)) << err;
+    std::ifstream in(file);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved.find("renderScale") != std::string::npos, c.written) << c.file << " saved as " << saved;
+    // What was written reads back the same, without a word.
+    eng::Settings again = eng::Settings::Load(file.string(), warning);
+    EXPECT_FLOAT_EQ(again.renderScale, c.read) << c.file;
+    EXPECT_EQ(warning, "") << c.file;
+  }
+}

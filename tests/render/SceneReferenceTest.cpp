@@ -5,7 +5,7 @@
 // players would see fails while rounding in the rasteriser does not.
 //
 // After a change meant to alter the look, write the pictures anew with
-//   BURROW_WRITE_REFERENCES=1 tools/with-xvfb build/tests/test_render --gtest_filter='SceneReference*'
+//   BURROW_WRITE_REFERENCES=1 tools/with-xvfb build/tests/test_render --gtest_filter='Scenes/SceneReference*'
 // and look at them before committing.
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -314,4 +315,100 @@ TEST_F(RenderFixture, F12WritesTheFrameOnScreenNotTheFirstOne) {
   EXPECT_EQ(int(px[2]), 0);
   stbi_image_free(px);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderFixture, SceneDrawnSmallerStillFillsTheScreenAndTheUiKeepsEveryPixel) {
+  window->SetRenderScale(0.5f);
+  CameraAt({0, 0, -5});
+  auto& cube = rt.world().CreateObject("Crate");
+  cube.AddComponent<MeshRenderer>().color = {1, 0, 0, 1};
+  rt.world().CreateObject("Sun").AddComponent<Light>().ambientColor = {1, 1, 1, 1};
+  auto& hud = Hud();
+  auto& b = rt.world().CreateObject("Panel");
+  b.transform().SetParent(&hud.transform());
+  auto& rect = b.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {1, 0};
+  rect.anchoredPosition = {-41, 43};
+  rect.sizeDelta = {201, 119};
+  b.AddComponent<Image>().color = {0, 1, 0, 1};
+  Frames(2);
+  EXPECT_FLOAT_EQ(window->SceneScale(), 0.5f);
+  glm::ivec2 s = window->Size();
+  // Scaled up over the whole screen, not left in a corner of it.
+  for (glm::ivec2 p : {glm::ivec2(2, 2), glm::ivec2(s.x - 3, 2), glm::ivec2(2, s.y - 3)}) {
+    Rgb c = At(p.x, p.y);
+    EXPECT_EQ(c.b, 255) << p.x << "," << p.y;
+    EXPECT_EQ(c.r, 0) << p.x << "," << p.y;
+  }
+  Rgb centre = At(s.x / 2, s.y / 2);
+  EXPECT_GT(centre.r, 240);
+  EXPECT_LT(centre.b, 15);
+  // A scaled-up panel would blur its edges into the background; drawn at
+  // every pixel, each side of an edge has its own colour exactly.
+  Rect px = rt.ui().PixelRect(b);
+  int x0 = int(std::ceil(px.x)), y = int(px.Center().y);
+  Rgb inside = At(x0, y), outside = At(x0 - 1, y);
+  EXPECT_EQ(inside.g, 255) << "at x " << x0;
+  EXPECT_EQ(inside.b, 0) << "at x " << x0;
+  EXPECT_EQ(outside.g, 0) << "at x " << x0 - 1;
+  EXPECT_EQ(outside.b, 255) << "at x " << x0 - 1;
+}
+
+TEST_F(RenderFixture, OverdrawViewCountsEveryShadedFragmentOfSceneAndUi) {
+  window->SetOverdrawView(true);
+  CameraAt({0, 0, -5});
+  // The wall is created first and stands behind the crate: drawn front to
+  // back, the crate's pixels are shaded once, not twice.
+  auto& wall = rt.world().CreateObject("Wall");
+  wall.AddComponent<MeshRenderer>();
+  wall.transform().localPosition = {0, 0, 5};
+  wall.transform().localScale = {30, 8, 1};  // across the whole width, not the whole height
+  auto& crate = rt.world().CreateObject("Crate");
+  crate.AddComponent<MeshRenderer>();
+  auto& hud = Hud();
+  auto& veil = rt.world().CreateObject("Veil");  // see-through, but every pixel of it is still drawn
+  veil.transform().SetParent(&hud.transform());
+  auto& rect = veil.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+  rect.sizeDelta = {240, 240};
+  veil.AddComponent<Image>().color = {1, 1, 1, 0.1f};
+  Frames(2);
+  glm::ivec2 s = window->Size();
+  const Rgb none{0, 0, 0}, once{26, 51, 230}, twice{26, 204, 51};
+  struct Spot {
+    const char* what;
+    glm::ivec2 at;
+    Rgb want;
+  };
+  const Spot spots[] = {{"nothing", {s.x - 3, s.y - 3}, none},
+                        {"the crate in front of the wall", {s.x / 2, s.y / 2}, once},
+                        {"the wall", {s.x / 2 + s.x / 8, s.y / 2}, once},
+                        {"the veil over the wall", {s.x / 10, s.y / 4}, twice},
+                        {"the veil alone", {3, 3}, once}};
+  for (const Spot& p : spots) {
+    Rgb got = At(p.at.x, p.at.y);
+    EXPECT_NEAR(got.r, p.want.r, 3) << p.what;
+    EXPECT_NEAR(got.g, p.want.g, 3) << p.what;
+    EXPECT_NEAR(got.b, p.want.b, 3) << p.what;
+  }
+  window->SetOverdrawView(false);
+  Frames(1);
+  EXPECT_EQ(At(s.x - 3, s.y - 3).b, 255);  // back to the picture
+}
+
+TEST_F(RenderFixture, GpuTimesOfBothPassesComeBackWithinAFewFrames) {
+  if (window->IsGles()) GTEST_SKIP() << "GLES timer queries are an extension";
+  CameraAt({0, 0, -5});
+  rt.world().CreateObject("Crate").AddComponent<MeshRenderer>();
+  auto& hud = Hud();
+  auto& panel = rt.world().CreateObject("Panel");
+  panel.transform().SetParent(&hud.transform());
+  panel.AddComponent<RectTransform>().sizeDelta = {300, 100};
+  panel.AddComponent<Image>();
+  EXPECT_FALSE(window->GpuTimes().valid);  // nothing measured yet
+  for (int i = 0; i < 100 && !window->GpuTimes().valid; ++i) Frames(1);
+  GpuPassTimes t = window->GpuTimes();
+  ASSERT_TRUE(t.valid);
+  EXPECT_GT(t.sceneMs, 0);
+  EXPECT_GT(t.uiMs, 0);
 }

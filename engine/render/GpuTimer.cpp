@@ -1,0 +1,103 @@
+#include "engine/render/GpuTimer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#ifndef GL_TIME_ELAPSED
+#define GL_TIME_ELAPSED 0x88BF
+#endif
+#ifndef GL_GPU_DISJOINT_EXT
+#define GL_GPU_DISJOINT_EXT 0x8FBB
+#endif
+
+namespace eng {
+
+namespace {
+
+bool HasExtensionLike(const char* part) {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (name && std::strstr(name, part)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GpuTimer::~GpuTimer() {
+  if (!mAvailable) return;
+  for (Slot& s : mSlots) glDeleteQueries(kPasses, s.query);
+}
+
+bool GpuTimer::Init(bool gles) {
+  mGles = gles;
+  // Core in GL 3.3; GLES and WebGL2 have it from an extension (named
+  // GL_EXT_disjoint_timer_query, or EXT_disjoint_timer_query_webgl2 in a browser).
+  mAvailable = !gles || HasExtensionLike("disjoint_timer_query");
+  if (!mAvailable) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  for (Slot& s : mSlots) glGenQueries(kPasses, s.query);
+  if (glGetError() != GL_NO_ERROR) {
+    mAvailable = false;
+    return false;
+  }
+  return true;
+}
+
+void GpuTimer::Begin(Pass pass) {
+  if (!mAvailable || mOpen) return;
+  Slot& s = mSlots[mCurrent];
+  glBeginQuery(GL_TIME_ELAPSED, s.query[pass]);
+  s.used[pass] = true;
+  mOpen = true;
+}
+
+void GpuTimer::End() {
+  if (!mAvailable || !mOpen) return;
+  glEndQuery(GL_TIME_ELAPSED);
+  mOpen = false;
+}
+
+void GpuTimer::EndFrame() {
+  if (!mAvailable) return;
+  End();
+  mSlots[mCurrent].pending = true;
+  // Clears the disjoint flag too: a frame that saw the GPU change clocks or
+  // get interrupted has meaningless figures.
+  bool disjoint = false;
+  if (mGles) {
+    GLint d = 0;
+    glGetIntegerv(GL_GPU_DISJOINT_EXT, &d);
+    disjoint = d != 0;
+  }
+  mCurrent = (mCurrent + 1) % kFrames;
+  // The oldest slot is the one to be reused next frame: read it if it is done.
+  Slot& old = mSlots[mCurrent];
+  if (old.pending) {
+    bool ready = true;
+    for (int p = 0; p < kPasses; ++p)
+      if (old.used[p]) {
+        GLuint available = 0;
+        glGetQueryObjectuiv(old.query[p], GL_QUERY_RESULT_AVAILABLE, &available);
+        ready = ready && available;
+      }
+    if (ready && !disjoint) {
+      double ms[kPasses] = {};
+      for (int p = 0; p < kPasses; ++p)
+        if (old.used[p]) {
+          GLuint ns = 0;  // 32 bits of nanoseconds are 4 s: no pass is that long
+          glGetQueryObjectuiv(old.query[p], GL_QUERY_RESULT, &ns);
+          ms[p] = double(ns) / 1e6;
+        }
+      mTimes = {ms[kScene], ms[kUi], true};
+    }
+  }
+  old.pending = false;
+  for (bool& u : old.used) u = false;
+}
+
+}  // namespace eng
