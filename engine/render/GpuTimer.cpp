@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <cstring>
 
 #ifndef GL_TIME_ELAPSED
@@ -14,6 +15,19 @@
 namespace eng {
 
 namespace {
+
+// 64 bits where the API has them: a negative time read as 32 bits looks like four seconds.
+std::int64_t Nanoseconds(GLuint query) {
+#ifdef __EMSCRIPTEN__
+  GLuint ns = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &ns);
+  return ns;
+#else
+  GLint64 ns = 0;
+  glGetQueryObjecti64v(query, GL_QUERY_RESULT, &ns);
+  return ns;
+#endif
+}
 
 bool HasExtensionLike(const char* part) {
   GLint n = 0;
@@ -87,13 +101,14 @@ void GpuTimer::EndFrame() {
       }
     if (ready && !disjoint) {
       double ms[kPasses] = {};
+      bool sane = true;
       for (int p = 0; p < kPasses; ++p)
         if (old.used[p]) {
-          GLuint ns = 0;  // 32 bits of nanoseconds are 4 s: no pass is that long
-          glGetQueryObjectuiv(old.query[p], GL_QUERY_RESULT, &ns);
-          ms[p] = double(ns) / 1e6;
+          ms[p] = double(Nanoseconds(old.query[p])) / 1e6;
+          // A driver whose clock ran backwards over a pass (llvmpipe's threads) gives no figure for that frame.
+          sane = sane && ms[p] >= 0 && ms[p] < 10000;
         }
-      mTimes = {ms[kScene], ms[kUi], true};
+      if (sane) mTimes = {ms[kScene], ms[kUi], true};
     }
   }
   old.pending = false;
