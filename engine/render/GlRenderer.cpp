@@ -439,11 +439,15 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
   int uAlpha = textured->Uniform("uAlphaOnly");
   glBindVertexArray(mUiVao);
   glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-               GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mUiEbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
-               GL_STREAM_DRAW);
+  // An unchanged UI stays in the buffers from the last upload.
+  if (list.revision == 0 || list.revision != mUiRevision) {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 GL_STATIC_DRAW);
+    mUiRevision = list.revision;
+  }
   glActiveTexture(GL_TEXTURE0);
   for (const UiDrawCommand& c : list.commands) {
     if (!c.indexCount) continue;

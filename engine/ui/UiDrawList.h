@@ -1,6 +1,8 @@
 #pragma once
 // What the UI hands the renderer each frame: textured, coloured triangles in
 // canvas pixels (origin top-left, y down), in draw order, with clip rects.
+// The list is kept from frame to frame and built again only when what it
+// shows changed; its revision tells the renderer when to upload it again.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -30,6 +32,7 @@ struct UiDrawList {
   std::vector<UiVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<UiDrawCommand> commands;
+  std::uint64_t revision = 0;  // 0: not from the UI's painter, upload every time
   void Clear() {
     vertices.clear();
     indices.clear();

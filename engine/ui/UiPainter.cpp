@@ -1,5 +1,8 @@
 #include "engine/ui/UiPainter.h"
 
+#include <cstring>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/StartWork.h"
 #include "engine/ui/Button.h"
@@ -31,25 +34,75 @@ FontAtlas& UiPainter::font() {
   return mFont;
 }
 
-void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
-  list.Clear();
+namespace {
+
+glm::vec4 StateColor(const Button* button) {
+  if (!button || !button->IsEnabled()) return glm::vec4(1.f);
+  return !button->interactable ? button->disabledColor
+         : button->IsPressed() ? button->pressedColor
+                               : button->normalColor;
+}
+
+void Put(std::vector<std::uint64_t>& key, float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  key.push_back(bits);
+}
+void Put(std::vector<std::uint64_t>& key, const glm::vec4& v) {
+  for (int i = 0; i < 4; ++i) Put(key, v[i]);
+}
+
+}  // namespace
+
+// Walks the shown UI once, keeping each element's rect and writing down
+// everything the list would be made from.
+void UiPainter::Gather(const UiSystem& ui) {
+  mElements.clear();
+  mKey.clear();
+  mKey.push_back(mFontTried && mFont.Loaded());  // not before the bake has been joined
   ui.ForEachElement([&](GameObject& o, const Canvas&) {
     Rect r = ui.PixelRect(o);
-    auto* button = o.GetComponent<Button>();
-    glm::vec4 state(1.f);
-    if (button && button->IsEnabled())
-      state = !button->interactable ? button->disabledColor
-              : button->IsPressed() ? button->pressedColor
-                                    : button->normalColor;
+    float scale = ui.ScaleOf(o);
+    mElements.push_back({&o, r, scale});
+    mKey.push_back(std::uint64_t(reinterpret_cast<std::uintptr_t>(&o)));
+    for (float f : {r.x, r.y, r.w, r.h, scale}) Put(mKey, f);
+    Put(mKey, StateColor(o.GetComponent<Button>()));
+    for (const auto& c : o.components()) {
+      if (!c->IsAlive() || !c->IsEnabled()) continue;
+      if (auto* img = dynamic_cast<const Image*>(c.get())) {
+        mKey.push_back(std::uint64_t(reinterpret_cast<std::uintptr_t>(img->image.Get())));
+        Put(mKey, img->color);
+      } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+        mKey.push_back(std::hash<std::string>{}(t->text));
+        mKey.push_back(t->text.size());
+        mKey.push_back(std::uint64_t(t->alignment));
+        Put(mKey, t->fontSize);
+        Put(mKey, t->color);
+      }
+    }
+  });
+}
+
+void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
+  Gather(ui);
+  if (&list == mLastList && list.revision == mLastRevision && mKey == mLastKey) return;
+  list.Clear();
+  for (const Element& e : mElements) {
+    GameObject& o = *e.object;
+    glm::vec4 state = StateColor(o.GetComponent<Button>());
     for (Image* img : o.GetComponents<Image>()) {
       if (!img->IsEnabled()) continue;
       glm::vec4 c = img->color * state;
       if (c.w <= 0.f) continue;
-      Quad(list, img->image.Get(), false, r, {0.f, 0.f}, {1.f, 1.f}, c);
+      Quad(list, img->image.Get(), false, e.rect, {0.f, 0.f}, {1.f, 1.f}, c);
     }
     for (Text* t : o.GetComponents<Text>())
-      if (t->IsEnabled() && !t->text.empty()) DrawText(list, *t, r, ui.ScaleOf(o));
-  });
+      if (t->IsEnabled() && !t->text.empty()) DrawText(list, *t, e.rect, e.scale);
+  }
+  // The font may have come in while drawing the first text: the key says so next frame.
+  list.revision = ++mLastRevision;
+  mLastList = &list;
+  std::swap(mKey, mLastKey);
 }
 
 void UiPainter::Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0,
