@@ -13,7 +13,7 @@ import harness
 
 PHONE_SIDEWAYS = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True}
 FOOD4 = (7.5, -3.2)   # a tin on the shelf right of the start, at eye height
-HATCH = (5.25, -4.8)  # the middle of the hatch zone
+HATCH = (5.25, 2.0)   # the middle of the hatch zone (2 m square), behind the start
 JOY, PAD = 0, 1       # finger ids: left thumb on the joystick, right thumb on the touchpad
 
 
@@ -98,6 +98,8 @@ class TouchRunTest(unittest.TestCase):
     def turn_to(self, target, gain):
         for _ in range(12):
             x, z, yaw = self.where()
+            if math.hypot(target[0] - x, target[1] - z) < 0.5:
+                return  # on it: the bearing means nothing any more
             error = wrap(math.degrees(math.atan2(target[0] - x, target[1] - z)) - yaw)
             if abs(error) < 1.5:
                 return
@@ -116,7 +118,8 @@ class TouchRunTest(unittest.TestCase):
             self.frames(1)
             self.page.fingers([])
             self.frames(2)
-        self.fail("did not get there: at %s" % (self.where(),))
+        self.fail("did not get there: at %s, scene %s, %s s of the run left" %
+                  (self.where(), self.q("scene.index"), self.q("GameCanvas.timeLeft")))
 
     # --- the run ------------------------------------------------------------------------------
 
