@@ -73,6 +73,8 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
     std::unique_ptr<HttpTransport> probe = mTransport ? mTransport() : nullptr;
     if (!probe) {
       why = "analytics: this build has no HTTP client";
+    } else if (std::string missing = probe->Unavailable(); !missing.empty()) {
+      why = missing;
     } else if (probe->Blocking()) {
       probe.reset();
       auto h = std::make_unique<HttpSink>();

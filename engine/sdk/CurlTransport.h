@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's HTTP transport: libcurl, one blocking POST at a time, meant
-// for a thread of its own. The only file of the engine that uses libcurl.
+// for a thread of its own. The only file of the engine that uses libcurl; the
+// program reaches it through the module libburrow_http.so (CurlModule.cpp).
 
 #include <atomic>
 #include <memory>
@@ -27,5 +28,9 @@ class CurlTransport : public HttpTransport {
 
 /// An HttpTransportFactory for the desktop.
 std::unique_ptr<HttpTransport> MakeCurlTransport();
+
+/// The module's file name and the C function in it that makes a CurlTransport.
+inline constexpr const char* kCurlModuleFile = "libburrow_http.so";
+inline constexpr const char* kCurlModuleEntry = "burrow_http_transport";
 
 }  // namespace eng

@@ -37,6 +37,9 @@ class HttpTransport {
   /// the error "aborted". Any thread. Destroying the transport ends what is
   /// in flight without running its `done`.
   virtual void Abort() {}
+  /// Why this transport can never send (its client module is missing);
+  /// empty when it can. The sink then stays off.
+  virtual std::string Unavailable() const { return {}; }
 };
 
 using HttpTransportFactory = std::function<std::unique_ptr<HttpTransport>()>;
