@@ -32,6 +32,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+  Mix_HaltMusic();
+  if (mMusic) Mix_FreeMusic(mMusic);
   Mix_HaltChannel(-1);
   for (auto& [clip, d] : mDecoded) Free(d);
   for (auto& d : mRetired) Free(d);
@@ -71,7 +73,29 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(AudioClip& clip) {
   return chunk;
 }
 
+int SdlMixerBackend::PlayStreamed(AudioClip& clip, float volume) {
+  if (mMusicVoice >= 0 && Mix_PlayingMusic()) return -1;
+  if (mMusicPath != clip.path) {
+    if (mMusic) Mix_FreeMusic(mMusic);
+    mMusic = Mix_LoadMUS(clip.path.c_str());
+    mMusicPath = mMusic ? clip.path : std::string();
+  }
+  if (!mMusic || Mix_PlayMusic(mMusic, -1) != 0) return -1;
+  mMusicVolume = std::clamp(volume, 0.f, 1.f);
+  ApplyMusicVolume();
+  mMusicVoice = mNext++;
+  return mMusicVoice;
+}
+
+void SdlMixerBackend::ApplyMusicVolume() {
+  // The master volume scales channels only; the stream takes it here.
+  Mix_VolumeMusic(int(mMusicVolume * mMaster * MIX_MAX_VOLUME + 0.5f));
+}
+
 int SdlMixerBackend::Play(AudioClip& clip, float volume, bool loop) {
+  if (loop && !clip.path.empty()) {
+    if (int voice = PlayStreamed(clip, volume); voice >= 0) return voice;
+  }
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return -1;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -96,24 +120,35 @@ int SdlMixerBackend::ChannelOf(int voice) const {
 }
 
 void SdlMixerBackend::Stop(int voice) {
+  if (voice >= 0 && voice == mMusicVoice) {
+    Mix_HaltMusic();
+    mMusicVoice = -1;
+    return;
+  }
   int channel = ChannelOf(voice);
   if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 bool SdlMixerBackend::IsPlaying(int voice) const {
+  if (voice >= 0 && voice == mMusicVoice) return Mix_PlayingMusic() != 0;
   int channel = ChannelOf(voice);
   return channel >= 0 && Mix_Playing(channel);
 }
 
 void SdlMixerBackend::SetMasterVolume(float volume) {
-  Mix_MasterVolume(int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+  mMaster = std::clamp(volume, 0.f, 1.f);
+  Mix_MasterVolume(int(mMaster * MIX_MAX_VOLUME + 0.5f));
+  ApplyMusicVolume();
 }
 
 void SdlMixerBackend::SetPaused(bool paused) {
-  if (paused)
+  if (paused) {
     Mix_Pause(-1);
-  else
+    Mix_PauseMusic();
+  } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 }  // namespace eng

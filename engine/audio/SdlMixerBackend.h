@@ -2,6 +2,9 @@
 // Sound through SDL2_mixer. Clips are decoded for the device's format the
 // first time they play and kept until the backend closes; voices are numbered
 // so that a channel reused by a later sound is not taken for an earlier one.
+// A looping clip read from a file (the music) is streamed from that file
+// instead of decoded whole; SDL2_mixer streams one at a time, so a second
+// loop that starts while it plays is decoded as any other clip.
 
 #include <map>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
@@ -37,6 +41,9 @@ class SdlMixerBackend : public AudioBackend {
     std::vector<unsigned char> silence;  // the samples of a clip made in code
   };
   Mix_Chunk* ChunkFor(AudioClip& clip);
+  /// Starts `clip` on the music stream; -1 when the stream is taken or the file will not open.
+  int PlayStreamed(AudioClip& clip, float volume);
+  void ApplyMusicVolume();
   int ChannelOf(int voice) const;
   void Free(Decoded& d);
 
@@ -45,6 +52,10 @@ class SdlMixerBackend : public AudioBackend {
   std::vector<int> mVoiceOnChannel;
   std::map<int, int> mChannelOfVoice;
   int mNext = 0;
+  Mix_Music* mMusic = nullptr;  // the stream, opened from mMusicPath
+  std::string mMusicPath;
+  int mMusicVoice = -1;  // the voice on the stream; -1 when none
+  float mMusicVolume = 1.f, mMaster = 1.f;
 };
 
 }  // namespace eng

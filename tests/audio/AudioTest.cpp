@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
 
@@ -216,6 +217,45 @@ TEST(SdlAudioTest, DummyDriverPlaysAndAMissingDeviceFallsBackToSilence) {
     EXPECT_EQ(rt.log().Count("audio:") - before, 1);
   }
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// The music streams from its file; a second loop while it plays, and a loop
+// whose file is gone, are decoded from their bytes instead. Each voice stops
+// and pauses on its own.
+TEST(SdlAudioTest, LoopsStreamOneAtATimeAndTheRestAreDecoded) {
+  std::string err;
+  auto load = [&](const char* name) {
+    auto a = AudioClip::LoadFile(std::string(BURROW_SOURCE_DIR) + "/assets/sounds/" + name, err);
+    EXPECT_NE(a, nullptr) << err;
+    return std::unique_ptr<AudioClip>(static_cast<AudioClip*>(a.release()));
+  };
+  auto music = load("music.wav");
+  auto second = load("timeout.wav");
+  auto moved = load("click.wav");
+  ASSERT_TRUE(music && second && moved);
+  moved->path = "/nonexistent/click.wav";  // the bytes are read; the file is gone
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto backend = SdlMixerBackend::Open(err);
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(backend) << err;
+  int fromBytes = backend->Play(*moved, 0.5f, true);
+  int streamed = backend->Play(*music, 0.5f, true);
+  int decoded = backend->Play(*second, 0.5f, true);
+  for (int v : {streamed, decoded, fromBytes}) EXPECT_GE(v, 0);
+  EXPECT_NE(streamed, decoded);
+  backend->SetMasterVolume(0.25f);
+  backend->SetPaused(true);
+  backend->SetPaused(false);
+  for (int v : {streamed, decoded, fromBytes}) EXPECT_TRUE(backend->IsPlaying(v)) << v;
+  backend->Stop(streamed);
+  EXPECT_FALSE(backend->IsPlaying(streamed));
+  EXPECT_TRUE(backend->IsPlaying(decoded));
+  int again = backend->Play(*music, 1.f, true);
+  EXPECT_TRUE(backend->IsPlaying(again));
+  EXPECT_FALSE(backend->IsPlaying(streamed)) << "an old voice is not the new one on the same stream";
+  backend->Stop(decoded);
+  EXPECT_FALSE(backend->IsPlaying(decoded));
+  EXPECT_TRUE(backend->IsPlaying(again));
 }
 
 }  // namespace
