@@ -240,10 +240,10 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
 }
 
 unsigned GlRenderer::TextureFor(const Picture* cpicture) {
-  if (!cpicture || cpicture->width <= 0 || cpicture->rgba.size() < std::size_t(cpicture->width) * cpicture->height * 4)
-    return mWhite;
+  if (!cpicture || cpicture->width <= 0) return mWhite;
   auto* picture = const_cast<Picture*>(cpicture);  // the texture id is the renderer's cache
   if (picture->mTexture) return picture->mTexture;
+  if (!picture->EnsurePixels()) return mWhite;
   // Forget textures of pictures that are gone.
   mTextures.erase(std::remove_if(mTextures.begin(), mTextures.end(),
                                  [](auto& e) {
@@ -263,6 +263,7 @@ unsigned GlRenderer::TextureFor(const Picture* cpicture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   picture->mTexture = tex;
+  picture->DropPixels();  // the GPU holds them now
   mTextures.emplace_back(Ref<Picture>(picture), tex);
   return tex;
 }

@@ -18,6 +18,27 @@ std::unique_ptr<Picture> Picture::Solid(const std::string& name, std::uint32_t r
   return p;
 }
 
+bool Picture::EnsurePixels() {
+  if (HasPixels()) return true;
+  return remake && remake(*this) && HasPixels();
+}
+
+void Picture::DropPixels() {
+  if (remake) std::vector<std::uint8_t>().swap(rgba);
+}
+
+namespace {
+// The file read again for a new context; a file changed since keeps nothing.
+bool ReadAgain(Picture& p) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(p.path.c_str(), &w, &h, &channels, 4);
+  if (!data) return false;
+  if (w == p.width && h == p.height) p.rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(data);
+  return w == p.width && h == p.height;
+}
+}  // namespace
+
 std::unique_ptr<Asset> Picture::LoadFile(const std::string& path, std::string& error) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
@@ -31,6 +52,7 @@ std::unique_ptr<Asset> Picture::LoadFile(const std::string& path, std::string& e
   p->width = w;
   p->height = h;
   p->rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+  p->remake = &ReadAgain;
   stbi_image_free(data);
   return p;
 }

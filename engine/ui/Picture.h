@@ -1,8 +1,11 @@
 #pragma once
 // A picture asset (PNG through stb_image): RGBA pixels, drawn by the UI and
-// used as a material texture.
+// used as a material texture. Pictures that can be made again (read from a
+// file, baked) let the renderer drop their pixels once the GPU holds them and
+// get them back when a new GL context needs them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,14 @@ class Picture : public Asset {
   int height = 0;
   std::vector<std::uint8_t> rgba;
   unsigned mTexture = 0;  // renderer's texture, 0 until uploaded
+  /// Fills `rgba` again (same size); false when it cannot. Empty for pictures made in code.
+  std::function<bool(Picture&)> remake;
+
+  bool HasPixels() const { return width > 0 && rgba.size() >= std::size_t(width) * std::size_t(height) * 4; }
+  /// Makes the pixels again when they were dropped; false when there are none.
+  bool EnsurePixels();
+  /// Frees the pixels when they can be made again.
+  void DropPixels();
 
   /// A solid-colour picture made in code (tests, fallbacks).
   static std::unique_ptr<Picture> Solid(const std::string& name, std::uint32_t rgba, int size = 4);

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/FontAtlas.h"
@@ -26,6 +28,61 @@ TEST(Picture, SolidIsOneColourInRgbaOrder) {
   EXPECT_EQ(p->rgba[0], 0xff);
   EXPECT_EQ(p->rgba[1], 0x00);
   EXPECT_EQ(p->rgba[15], 0x80);
+}
+
+// The renderer drops pixels once the GPU has them; a new GL context gets them
+// back from where they came from, or draws white when that is gone or changed.
+TEST(Picture, DroppedPixelsComeBackFromTheirFileOrNotAtAll) {
+  std::string dir = ::testing::TempDir();
+  std::string png = std::string(BURROW_SOURCE_DIR) + "/assets/pictures/button.png";
+  std::string small = std::string(BURROW_SOURCE_DIR) + "/assets/pictures/axe.png";
+  struct Case {
+    std::string what;
+    std::function<void(const std::string& copy)> meanwhile;
+    bool back;
+  };
+  const Case cases[] = {
+      {"file as it was", [](const std::string&) {}, true},
+      {"file gone", [](const std::string& copy) { std::filesystem::remove(copy); }, false},
+      {"file now another size",
+       [&](const std::string& copy) {
+         std::filesystem::copy_file(small, copy, std::filesystem::copy_options::overwrite_existing);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string copy = dir + "/dropped.png";
+    std::filesystem::copy_file(png, copy, std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    auto asset = Picture::LoadFile(copy, error);
+    ASSERT_NE(asset, nullptr) << error;
+    auto& picture = static_cast<Picture&>(*asset);
+    std::vector<std::uint8_t> before = picture.rgba;
+    picture.DropPixels();
+    EXPECT_FALSE(picture.HasPixels());
+    c.meanwhile(copy);
+    EXPECT_EQ(picture.EnsurePixels(), c.back);
+    if (c.back) {
+      EXPECT_EQ(picture.rgba, before);
+    }
+  }
+  auto solid = Picture::Solid("made", 0x11223344u);
+  solid->DropPixels();
+  EXPECT_TRUE(solid->EnsurePixels()) << "a picture made in code has nowhere to come back from: it keeps them";
+}
+
+TEST(FontAtlas, TheBakeIsExpandedForOneUploadAndBakedAgainForTheNext) {
+  FontAtlas font;
+  std::string error;
+  if (!font.Load(FontAtlas::kDefaultPath, error)) GTEST_SKIP() << error;
+  auto& picture = const_cast<Picture&>(font.picture());
+  EXPECT_FALSE(picture.HasPixels()) << "no RGBA copy until an upload asks";
+  ASSERT_TRUE(picture.EnsurePixels());
+  std::vector<std::uint8_t> first = picture.rgba;
+  picture.DropPixels();
+  ASSERT_TRUE(picture.EnsurePixels()) << "a second context bakes again";
+  EXPECT_EQ(picture.rgba, first);
 }
 
 TEST(FontAtlas, DecodesUtf8AndReplacesBrokenBytes) {
