@@ -81,9 +81,21 @@ struct BodyProxy {
   float sweepRadius = 0.f;  // bodies moving further than this in a step are swept
 };
 
+namespace {
+// Bullet's default pools hold 4,096 contacts and pair algorithms (4.4 MB, all
+// touched at start); a house uses a few dozen, and past the pool Bullet
+// allocates as it goes.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
