@@ -98,7 +98,7 @@ uniform sampler2D uTex;
 void main() {
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
-  oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+  oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 #else
   oColor = vColor;
 #endif
@@ -255,8 +255,12 @@ unsigned GlRenderer::TextureFor(const Picture* cpicture) {
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               picture->rgba.data());
+  // One channel for the font: a quarter of the memory of RGBA on the GPU.
+  bool one = picture->channels == 1;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, one ? GL_R8 : GL_RGBA, picture->width, picture->height, 0, one ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, picture->rgba.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

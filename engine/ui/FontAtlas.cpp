@@ -57,21 +57,14 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
   pic->name = "font:DejaVuSans";
   pic->path = ttfPath;
   pic->width = pic->height = kAtlas;
-  // The RGBA pixels (4 MB) are made for the upload only, which drops them and
-  // the bake with them; a later context bakes again. Headless keeps the bake.
-  auto bake = std::make_shared<std::vector<unsigned char>>(std::move(alpha));
-  pic->remake = [bake](Picture& p) {
-    if (bake->empty()) {
-      FontAtlas again;
-      std::string error;
-      return again.Load(p.path, error) && again.mPicture->remake(p);
-    }
-    p.rgba.resize(bake->size() * 4);
-    for (std::size_t i = 0; i < bake->size(); ++i) {
-      p.rgba[i * 4 + 0] = p.rgba[i * 4 + 1] = p.rgba[i * 4 + 2] = 255;
-      p.rgba[i * 4 + 3] = (*bake)[i];
-    }
-    std::vector<unsigned char>().swap(*bake);
+  // One alpha byte a pixel, dropped once the GPU holds it; a later GL context bakes again.
+  pic->channels = 1;
+  pic->rgba = std::move(alpha);
+  pic->remake = [](Picture& p) {
+    FontAtlas again;
+    std::string error;
+    if (!again.Load(p.path, error)) return false;
+    p.rgba = std::move(again.mPicture->rgba);
     return true;
   };
   mPicture = std::move(pic);

@@ -18,12 +18,15 @@ class Picture : public Asset {
  public:
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
-  unsigned mTexture = 0;  // renderer's texture, 0 until uploaded
+  int channels = 4;                // 4: RGBA; 1: one alpha byte a pixel (the font)
+  std::vector<std::uint8_t> rgba;  // width x height x channels bytes
+  unsigned mTexture = 0;           // renderer's texture, 0 until uploaded
   /// Fills `rgba` again (same size); false when it cannot. Empty for pictures made in code.
   std::function<bool(Picture&)> remake;
 
-  bool HasPixels() const { return width > 0 && rgba.size() >= std::size_t(width) * std::size_t(height) * 4; }
+  bool HasPixels() const {
+    return width > 0 && rgba.size() >= std::size_t(width) * std::size_t(height) * std::size_t(channels);
+  }
   /// Makes the pixels again when they were dropped; false when there are none.
   bool EnsurePixels();
   /// Frees the pixels when they can be made again.

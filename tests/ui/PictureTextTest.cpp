@@ -72,13 +72,14 @@ TEST(Picture, DroppedPixelsComeBackFromTheirFileOrNotAtAll) {
   EXPECT_TRUE(solid->EnsurePixels()) << "a picture made in code has nowhere to come back from: it keeps them";
 }
 
-TEST(FontAtlas, TheBakeIsExpandedForOneUploadAndBakedAgainForTheNext) {
+TEST(FontAtlas, TheBakeIsOneAlphaBytePerPixelAndIsBakedAgainOnceDropped) {
   FontAtlas font;
   std::string error;
   if (!font.Load(FontAtlas::kDefaultPath, error)) GTEST_SKIP() << error;
   auto& picture = const_cast<Picture&>(font.picture());
-  EXPECT_FALSE(picture.HasPixels()) << "no RGBA copy until an upload asks";
-  ASSERT_TRUE(picture.EnsurePixels());
+  EXPECT_EQ(picture.channels, 1);
+  ASSERT_TRUE(picture.HasPixels());
+  EXPECT_EQ(picture.rgba.size(), std::size_t(picture.width) * std::size_t(picture.height));
   std::vector<std::uint8_t> first = picture.rgba;
   picture.DropPixels();
   ASSERT_TRUE(picture.EnsurePixels()) << "a second context bakes again";
