@@ -773,6 +773,10 @@ struct PhysicsWorld::Impl {
       auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (obj == self) return false;
       if (skipTriggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+      // A single shape the filter turns away is turned away before the sweep
+      // through it, the dearest part of a cast: the player's ground check
+      // starts inside its own capsule every step.
+      if (!obj->getCollisionShape()->isCompound() && !filter.Accept(Resolve(obj, nullptr), obj)) return false;
       return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {

@@ -128,3 +128,29 @@ TEST_F(PhysicsFixture, PrimitivesComeWithTheirDefaultColliders) {
   ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3);
 }
+
+// A cast begun inside a shape (the player's ground check starts inside its
+// own capsule) passes through that shape, and what the filter turns away is
+// never the ground.
+TEST_F(PhysicsFixture, SphereCastFromInsideAShapeFindsTheGroundBelowIt) {
+  struct Case {
+    const char* what;
+    glm::vec3 origin;
+    unsigned layerMask;
+    const char* hitName;  // nullptr: no hit
+  };
+  const std::vector<Case> cases = {
+      {"inside the box", {0, 3, 0}, ~0u, "Ground"},
+      {"above the box", {0, 5, 0}, ~0u, "Shell"},
+      {"above, the box's layer masked", {0, 5, 0}, ~0u & ~(1u << 3), "Ground"},
+      {"inside, the ground's layer masked", {0, 3, 0}, ~0u & ~1u, nullptr},
+  };
+  Box("Ground", {0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});
+  Box("Shell", {0.f, 3.f, 0.f}, {1.f, 1.f, 1.f}).layer = 3;
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    bool found = Physics::SphereCast(c.origin, 0.25f, {0, -1, 0}, hit, 10.f, c.layerMask);
+    ASSERT_EQ(found, c.hitName != nullptr) << c.what;
+    if (found) EXPECT_EQ(hit.collider->gameObject().name, c.hitName) << c.what;
+  }
+}
