@@ -306,7 +306,7 @@ void Window::Render() {
   long long shotAt = m.options.screenshotFrame > 0 ? m.options.screenshotFrame : 1;
   bool shot = !m.options.screenshotPath.empty() && m.frames == shotAt;
   // Keep the frame for tests and screenshots; reading back costs, so only when asked.
-  if (shot || !m.pendingShot.empty() || m.options.keepFrames || m.frames == 1) {
+  if (shot || !m.pendingShot.empty() || m.options.keepFrames) {
     m.lastFrame = m.renderer->ReadPixels(size);
     m.lastSize = size;
   }
