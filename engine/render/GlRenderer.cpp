@@ -296,7 +296,17 @@ void GlRenderer::BindTarget(const glm::ivec2& size) {
 }
 
 void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
+  // A tiled phone GPU would otherwise write the target's depth out to memory
+  // and read the screen's old pixels back in, for nothing.
+  if (mGles) {
+    const GLenum depth[] = {GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, depth);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (mGles) {
+    const GLenum screen[] = {GL_COLOR, GL_DEPTH};
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, screen);
+  }
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
