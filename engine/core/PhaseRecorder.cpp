@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <ostream>
 
 namespace eng {
@@ -35,8 +36,9 @@ void PhaseRecorder::Print(std::ostream& out) const {
       std::sort(v.begin(), v.end());
       std::size_t n = v.size();
       double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-      std::snprintf(line, sizeof line, "%-*s min %.4f median %.4f max %.4f ms\n", int(width), s.name.c_str(), v.front(),
-                    median, v.back());
+      double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(n);
+      std::snprintf(line, sizeof line, "%-*s min %.4f median %.4f max %.4f mean %.4f ms\n", int(width), s.name.c_str(),
+                    v.front(), median, v.back(), mean);
     }
     out << line;
   }

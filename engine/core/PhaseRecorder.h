@@ -1,6 +1,7 @@
 #pragma once
 // Keeps each frame's phase times over a benchmark run and prints, per phase,
-// the fastest, the median and the slowest frame. Phases that never ran in the
+// the fastest, the median and the slowest frame, and the mean (where rare
+// slow frames show). Phases that never ran in the
 // run (no drawing headless, no GPU timer) say so instead of showing zeros.
 
 #include <iosfwd>
@@ -16,7 +17,7 @@ class PhaseRecorder {
   PhaseRecorder();
   /// One frame: its phases and the whole frame's wall time.
   void Add(const FramePhases& phases, double frameMs);
-  /// One line a phase: "NAME min X median Y max Z ms", or "NAME not measured".
+  /// One line a phase: "NAME min X median Y max Z mean W ms", or "NAME not measured".
   void Print(std::ostream& out) const;
 
  private:

@@ -30,9 +30,10 @@ TEST(PhaseRecorder, MedianOfOddAndEvenRunsAndPhasesThatNeverRan) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {{3.0, 1.0, 2.0}, "input min 1.0000 median 2.0000 max 3.0000 ms"},
-      {{4.0, 1.0, 3.0, 2.0}, "input min 1.0000 median 2.5000 max 4.0000 ms"},
-      {{0.5}, "input min 0.5000 median 0.5000 max 0.5000 ms"},
+      {{3.0, 1.0, 2.0}, "input min 1.0000 median 2.0000 max 3.0000 mean 2.0000 ms"},
+      {{9.0, 1.0, 3.0, 2.0},
+       "input min 1.0000 median 2.5000 max 9.0000 mean 3.7500 ms"},  // a slow frame moves the mean only
+      {{0.5}, "input min 0.5000 median 0.5000 max 0.5000 mean 0.5000 ms"},
   };
   for (const Case& c : cases) {
     PhaseRecorder r;
@@ -45,7 +46,7 @@ TEST(PhaseRecorder, MedianOfOddAndEvenRunsAndPhasesThatNeverRan) {
     std::ostringstream out;
     r.Print(out);
     EXPECT_EQ(Squeezed(LineOf(out.str(), "input")), c.line);
-    EXPECT_EQ(Squeezed(LineOf(out.str(), "update")), "update min 0.0000 median 0.0000 max 0.0000 ms");
+    EXPECT_EQ(Squeezed(LineOf(out.str(), "update")), "update min 0.0000 median 0.0000 max 0.0000 mean 0.0000 ms");
     EXPECT_EQ(Squeezed(LineOf(out.str(), "swap")), "swap not measured");
     EXPECT_EQ(Squeezed(LineOf(out.str(), "gpu-scene")), "gpu-scene not measured");
   }
@@ -59,5 +60,5 @@ TEST(PhaseRecorder, APhaseMissingFromSomeFramesCountsOnlyTheFramesItRan) {
   r.Add(FramePhases{}, 1.0);  // a frame that drew nothing is not a zero-time swap
   std::ostringstream out;
   r.Print(out);
-  EXPECT_EQ(Squeezed(LineOf(out.str(), "swap")), "swap min 9.0000 median 9.0000 max 9.0000 ms");
+  EXPECT_EQ(Squeezed(LineOf(out.str(), "swap")), "swap min 9.0000 median 9.0000 max 9.0000 mean 9.0000 ms");
 }
