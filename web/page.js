@@ -53,7 +53,11 @@
     var waiters = sync.waiters.splice(0);
     Module.FS.syncfs(false, function (err) {
       sync.running = false;
-      if (err) console.error('burrow: cannot save the data folder to IndexedDB: ' + err);
+      if (err) {
+        // A file that went away during the sync fails it: the next one tries again.
+        console.error('burrow: cannot save the data folder to IndexedDB: ' + err);
+        sync.dirty = true;
+      }
       waiters.forEach(function (w) { w(); });
       if (sync.again || sync.waiters.length) { sync.again = false; runSync(); }
       else if (sync.dirty) scheduleSync();
@@ -79,14 +83,18 @@
     };
     var streamPath = function (stream) { return stream && stream.path; };
     var fdPath = function (fd) { var s = FS.getStream(fd); return s && s.path; };
-    var first = function (p) { return typeof p === 'string' ? FS.lookupPath(p, { parent: false }).path || p : p; };
+    // A removed file has no node left to look up: the name as given, made absolute.
+    var named = function (p) {
+      if (typeof p !== 'string') return '';
+      return p.charAt(0) === '/' ? p : FS.cwd().replace(/\/$/, '') + '/' + p;
+    };
     wrap('write', streamPath);
     wrap('ftruncate', fdPath);
-    wrap('truncate', function (p) { return typeof p === 'string' ? p : ''; });
-    wrap('unlink', first);
-    wrap('rmdir', first);
-    wrap('mkdir', first);
-    wrap('rename', function (a, b) { return under(a) ? a : b; });
+    wrap('truncate', named);
+    wrap('unlink', named);
+    wrap('rmdir', named);
+    wrap('mkdir', named);
+    wrap('rename', function (a, b) { return under(named(a)) ? named(a) : named(b); });
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden' && sync.ready) syncNow();
@@ -102,6 +110,9 @@
     // A run that ends before the folder was read (a bad option) has nothing to save.
     if (sync.ready) syncNow(done); else done();
   };
+
+  // For tests: whether a save of the data folder is under way.
+  window.burrowSaving = function () { return sync.running; };
 
   // --- sound, screen and pause ---------------------------------------------
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }

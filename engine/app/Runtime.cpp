@@ -16,6 +16,7 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/GraphicsLoss.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -115,6 +116,7 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
 }
 
 Runtime::~Runtime() {
+  if (mWindow) GraphicsLoss::Watch({});
   InstallFacades();  // teardown callbacks still reach this runtime
   mWorld.reset();    // components go before the systems they use
   if (mAnalytics) mAnalytics->Flush(2.0);
@@ -231,6 +233,7 @@ int Runtime::Start(std::string& error) {
       return 3;
     }
     mWorld->AddSystem(mWindow.get());
+    GraphicsLoss::Watch([window = mWindow.get()] { window->ReloadGraphics(); });
     OverlaySources sources;
     sources.prefs = [this] { return mPrefs->All(); };
     sources.analytics = [this] {

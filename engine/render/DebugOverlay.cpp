@@ -36,6 +36,12 @@ void DebugOverlay::Shutdown() {
   mReady = false;
 }
 
+void DebugOverlay::ReloadGraphics() {
+  if (!mReady) return;
+  ImGui_ImplOpenGL3_DestroyDeviceObjects();
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+}
+
 bool DebugOverlay::ProcessEvent(const SDL_Event& event) {
   if (!mReady || !mOpen) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);

@@ -37,6 +37,8 @@ class DebugOverlay {
   ~DebugOverlay();
   bool Init(SDL_Window* window, void* glContext, bool gles);
   void Shutdown();
+  /// Makes its GL objects again in a fresh context.
+  void ReloadGraphics();
   bool Open() const { return mOpen; }
   void Toggle() { mOpen = !mOpen; }
   /// True when the overlay wants this event for itself (typing, clicking on it).

@@ -39,6 +39,7 @@ struct Window::Impl {
   glm::ivec2 lastSize{0};
   std::uint64_t lastPresent = 0;
   std::string pendingShot;  // F12: written once the next frame is drawn
+  bool reloadGraphics = false;
 
   float SceneScale() const {
     return options.renderScale > 0 ? std::clamp(options.renderScale, RenderScale::kMin, RenderScale::kMax)
@@ -195,6 +196,7 @@ void Window::SetOverdrawView(bool on) {
 }
 bool Window::OverdrawView() const { return mImpl->options.overdraw; }
 void Window::SetOverlaySources(OverlaySources sources) { mImpl->overlay.SetSources(std::move(sources)); }
+void Window::ReloadGraphics() { mImpl->reloadGraphics = true; }
 
 void Window::Resize(int width, int height) {
   if (!mImpl->window) return;
@@ -281,6 +283,20 @@ void Window::PollInput() {
 void Window::Render() {
   Impl& m = *mImpl;
   if (!m.window || !m.renderer) return;
+  if (std::exchange(m.reloadGraphics, false)) {
+    // The old objects died with the old context; a fresh renderer uploads
+    // again on first use what it draws.
+    m.renderer.reset();
+    m.renderer = std::make_unique<GlRenderer>();
+    std::string error;
+    if (!m.renderer->Init(m.gles, error)) {
+      Log::Error("renderer after a lost context: " + error);
+      m.renderer.reset();
+      return;
+    }
+    m.overlay.ReloadGraphics();
+    Log::Info("graphics made again after a lost context");
+  }
   FramePhases& phases = m.world.phases();
   PhaseStopwatch watch;
   glm::ivec2 size = m.Drawable();

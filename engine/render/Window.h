@@ -61,6 +61,9 @@ class Window : public EngineSystem {
   /// Writes the last frame as a PNG; false with a message naming the file.
   bool SaveScreenshot(const std::string& path, std::string& error) const;
   void SetOverlaySources(OverlaySources sources);
+  /// The context came back empty after a loss: the next frame makes every
+  /// GL object again (meshes from their shapes, textures from the pictures).
+  void ReloadGraphics();
   bool IsGles() const;
   const FrameTimings& Timings() const;
   /// GPU time per pass, a few frames old; not valid where the driver cannot time.

@@ -5,7 +5,7 @@
 namespace eng {
 
 int ProgramEnd::Finish(int code) {
-  // The page (web/shell.js) syncs the data folder, then prints the exit line.
+  // The page (web/page.js) syncs the data folder, then prints the exit line.
   EM_ASM({ burrowFinish($0); }, code);
   return code;
 }

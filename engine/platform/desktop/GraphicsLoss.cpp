@@ -1,0 +1,7 @@
+#include "engine/platform/GraphicsLoss.h"
+
+namespace eng {
+
+void GraphicsLoss::Watch(std::function<void()>) {}
+
+}  // namespace eng
