@@ -119,16 +119,19 @@
   document.addEventListener('visibilitychange', function () {
     var ctx = audioContext();
     if (!ctx) return;
-    if (document.visibilityState === 'hidden') ctx.suspend(); else if (firstTouchDone) ctx.resume();
+    if (document.visibilityState === 'hidden') ctx.suspend(); else if (touched) ctx.resume();
   });
-  var firstTouchDone = false;
+  // Browsers let a page start sound or take the screen only inside a person's
+  // gesture, and a finger counts when it lifts (touchend), not when it lands.
+  var touched = false;
+  var askedScreen = false;
   function firstTouch(event) {
-    if (firstTouchDone) return;
-    firstTouchDone = true;
+    touched = true;
     var ctx = audioContext();
-    if (ctx && ctx.state !== 'running') ctx.resume();
+    if (ctx && ctx.state === 'suspended' && document.visibilityState !== 'hidden') ctx.resume();
     // A phone plays sideways on the whole screen, where the browser allows it.
-    if (!headless && event.type === 'touchstart') {
+    if (!askedScreen && !headless && event.type === 'touchend') {
+      askedScreen = true;
       var root = document.documentElement;
       var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
       var lock = function () {
@@ -137,7 +140,7 @@
       if (full && full.then) full.then(lock).catch(function () {}); else lock();
     }
   }
-  ['touchstart', 'mousedown', 'keydown'].forEach(function (type) {
+  ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, firstTouch, { capture: true, passive: true });
   });
 

@@ -11,11 +11,14 @@ target_link_options(burrow PRIVATE
   "SHELL:--preload-file ${font}@${font}")
 set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${font})
 set(dist ${CMAKE_BINARY_DIR}/dist)
-add_custom_command(TARGET burrow POST_BUILD
+# The page's own files only remake dist/, they do not relink the program.
+file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+add_custom_command(OUTPUT ${dist}/index.html
   COMMAND ${CMAKE_COMMAND} -DOUT=$<TARGET_FILE_DIR:burrow> -DDIST=${dist} -DPAGE=${PROJECT_SOURCE_DIR}/web
     -P ${PROJECT_SOURCE_DIR}/cmake/web/MakeDist.cmake
+  DEPENDS burrow ${page_files} ${PROJECT_SOURCE_DIR}/cmake/web/MakeDist.cmake
   COMMENT "Web page in ${dist}")
-# The page's files and the content are inputs too: a changed scene relinks.
-file(GLOB_RECURSE web_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scenes/* ${PROJECT_SOURCE_DIR}/assets/*
-  ${PROJECT_SOURCE_DIR}/web/*)
+add_custom_target(web_page ALL DEPENDS ${dist}/index.html)
+# The content is an input too: a changed scene relinks (it is packed beside the program).
+file(GLOB_RECURSE web_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scenes/* ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${web_inputs})
