@@ -294,6 +294,7 @@ void Window::Render() {
       m.renderer.reset();
       return;
     }
+    m.renderer->SetOverdrawView(m.options.overdraw);
     m.overlay.ReloadGraphics();
     Log::Info("graphics made again after a lost context");
   }
