@@ -9,6 +9,7 @@
 #include "engine/app/CrashReport.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/app/StateWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/PhaseRecorder.h"
 #include "engine/platform/MainLoop.h"
@@ -29,6 +30,7 @@ constexpr long long kDefaultHeadlessFrames = 600;
 struct Game {
   std::unique_ptr<eng::Runtime> runtime;
   std::unique_ptr<eng::CrashReport> crashes;  // while the runtime runs
+  std::unique_ptr<eng::StateWatch> watch;     // --watch lines after each frame
 };
 
 // Everything up to the first frame, and the runs that play themselves to the
@@ -61,6 +63,12 @@ int Begin(Game& game, int argc, char** argv) {
   auto& runtime = game.runtime;
   runtime = std::make_unique<eng::Runtime>(cli.runtime);
   std::string error;
+  game.watch = std::make_unique<eng::StateWatch>(*runtime, std::cout);
+  for (const auto& expression : cli.watch)
+    if (!game.watch->Add(expression, error)) {
+      std::fprintf(stderr, "burrow: %s\n", error.c_str());
+      return 2;
+    }
   if (int code = runtime->Start(error)) {
     std::fprintf(stderr, "burrow: %s\n", error.c_str());
     return code;
@@ -98,6 +106,7 @@ int Begin(Game& game, int argc, char** argv) {
     for (long long i = 0; i < frames; ++i) {
       if (auto* w = runtime->window(); w && (!w->IsOpen() || w->QuitRequested())) break;
       runtime->Frame();
+      game.watch->Print();
     }
     return 0;
   }
@@ -118,6 +127,7 @@ bool Settling(Game& game, std::chrono::steady_clock::time_point until) {
 // The runtime goes first: the store is closed and the events are out before the run counts as over.
 int End(Game& game, int code) {
   std::cout.flush();
+  game.watch.reset();
   game.crashes.reset();
   game.runtime.reset();
   return eng::ProgramEnd::Finish(code);
@@ -138,6 +148,7 @@ int main(int argc, char** argv) {
       [] {
         if (!game.runtime->KeepRunning()) return false;
         game.runtime->Frame();
+        game.watch->Print();
         return true;
       },
       [] { code = End(game, 0); });

@@ -77,6 +77,11 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(whole(o.seed));
   app.add_option("--data-dir", o.dataDir, "Folder for the store, settings, log and events")->check(given);
   app.add_option("--scene", scene, "First scene: build index or name (default 0)");
+  app.add_option("--watch", watch, "Print EXPR (a script expression) on one stdout line after every frame; repeatable")
+      ->type_name("EXPR")
+      ->check(given)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--log-level", logLevel, "debug|info|warning|error|off (default info)")
       ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
   app.add_option("--analytics", analytics, "Analytics sink: file|http:URL|off (default file)")

@@ -4,18 +4,20 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "engine/app/Runtime.h"
 
 namespace eng {
 
 struct CommandLine {
-  RuntimeOptions runtime;      // contentDir holds --content as given (resolved by the caller)
-  std::string script;          // --script FILE
-  long long frames = -1;       // --frames N; -1 when not given
-  double seconds = -1.0;       // --seconds S; -1 when not given
-  long long benchFrames = -1;  // --bench-frames N; -1 when not given
-  std::string scene = "0";     // --scene INDEX|NAME
+  RuntimeOptions runtime;          // contentDir holds --content as given (resolved by the caller)
+  std::string script;              // --script FILE
+  long long frames = -1;           // --frames N; -1 when not given
+  double seconds = -1.0;           // --seconds S; -1 when not given
+  long long benchFrames = -1;      // --bench-frames N; -1 when not given
+  std::string scene = "0";         // --scene INDEX|NAME
+  std::vector<std::string> watch;  // --watch EXPR, each time it is given
 
   /// Parses argv. Returns -1 to go on running, or the exit code: 0 after
   /// --help or --version ("burrow VERSION", printed to `out`), 2 after a bad option (the

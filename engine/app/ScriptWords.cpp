@@ -18,6 +18,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/sdk/AnalyticsHub.h"
 #include "engine/sdk/HouseAdsSdk.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 // [SECTION] helpers
@@ -525,6 +526,20 @@ bool ExprUrl(ScriptRunner& r, const Args& a, Value& out, std::string& error) {
   return true;
 }
 
+bool ExprScreen(ScriptRunner& r, const Args& a, Value& out, std::string& error) {
+  std::string path;
+  if (!r.ReadName(a[0], path, error)) return false;
+  // Where a player would touch it: only what is shown has a place on the screen.
+  GameObject* o = r.runtime().world().FindObject(path);
+  if (!o || !o->activeInHierarchy() || !o->GetComponent<RectTransform>()) {
+    out = Absent{};
+    return true;
+  }
+  glm::vec2 c = r.runtime().ui().PixelRect(*o).Center();
+  out = glm::vec3(c.x, c.y, 0.f);
+  return true;
+}
+
 }  // namespace
 
 // ---- [SECTION] tables and help ----------------------------------------------
@@ -576,6 +591,8 @@ const std::vector<ScriptExpression>& ScriptExpressions() {
       {"sound", 1, 1, "N", "the Nth clip started (0 first, -1 last)", ExprSound},
       {"urls", 0, 0, "", "addresses opened", ExprUrls},
       {"url", 1, 1, "N", "the Nth address opened (0 first, -1 last)", ExprUrl},
+      {"screen", 1, 1, "OBJECT-PATH", "centre of a shown UI element in window pixels as (x, y, 0), absent when hidden",
+       ExprScreen},
   };
   return expressions;
 }

@@ -55,6 +55,10 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
                     "0",
                     "--culture",
                     "de-DE",
+                    "--watch",
+                    "scene.name",
+                    "--watch",
+                    "screen \"Canvas/Play\"",
                     "--fresh"});
   ASSERT_EQ(p.code, -1) << p.err;
   const RuntimeOptions& o = p.cli.runtime;
@@ -72,6 +76,7 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
   EXPECT_EQ(o.culture, "de-DE");
   EXPECT_TRUE(o.freshStore);
   EXPECT_EQ(p.cli.FirstScene().name, "gathering");
+  EXPECT_EQ(p.cli.watch, (std::vector<std::string>{"scene.name", "screen \"Canvas/Play\""}));
 }
 
 TEST(CommandLine, DefaultsAreAWindowedRunOfSceneZero) {
@@ -145,6 +150,8 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--bench-frames", "10", "--seconds", "1"},
       {"--bench-frames", "10", "--script", "s.script"},
       {"--bench-frames", "-3"},
+      {"--watch", ""},
+      {"--watch"},
   };
   for (auto& args : cases) {
     Parsed p = Parse(args);
