@@ -6,6 +6,7 @@
 #include "game/shelter/PlayersManager.h"
 #include "game/shelter/QuestManager.h"
 #include "game/shelter/QuestObjectsManager.h"
+#include "game/shelter/RationButtons.h"
 #include "game/shelter/RationWarning.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterShelter() {
   r.Register<QuestManager>("QuestManager");
   r.Register<DeathNotice>("DeathNotice");
   r.Register<RationWarning>("RationWarning");
+  r.Register<RationButtons>("RationButtons");
   r.Register<GameOverSummary>("GameOverSummary");
 }
 

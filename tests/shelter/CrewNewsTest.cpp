@@ -9,6 +9,7 @@
 #include "game/flow/BestResult.h"
 #include "game/shelter/DeathNotice.h"
 #include "game/shelter/GameOverSummary.h"
+#include "game/shelter/RationButtons.h"
 #include "game/shelter/RationWarning.h"
 #include "tests/shelter/ShelterFixture.h"
 
@@ -108,6 +109,26 @@ TEST_F(ShelterTest, ALabelIsColouredWhileOneMoreDayAtItsLevelKills) {
   crew[0].addWater->Click();
   Frame();
   EXPECT_EQ(crew[0].water->color, plain);
+}
+
+TEST_F(ShelterTest, ARationButtonIsDimmedWhileAPressWouldChangeNothing) {
+  // One food, no water; the crew start the first day full.
+  Build(ShelterSetup().WithStore({{"Food", 1}}));
+  auto& buttons = W().CreateObject("Rations").AddComponent<game::RationButtons>();
+  const glm::vec4 own = crew[0].addFood->normalColor;
+  Frame();
+  for (auto& m : crew) {
+    EXPECT_EQ(m.addFood->normalColor, buttons.idleTint) << "full";
+    EXPECT_EQ(m.addWater->normalColor, buttons.idleTint) << "full, and none left";
+  }
+  quest->NextDay();
+  Frame();
+  EXPECT_EQ(crew[1].addFood->normalColor, own) << "hungry, and one left";
+  EXPECT_EQ(crew[1].addWater->normalColor, buttons.idleTint) << "thirsty, but none left";
+  crew[0].addFood->Click();
+  Frame();
+  EXPECT_EQ(crew[0].addFood->normalColor, buttons.idleTint) << "fed";
+  EXPECT_EQ(crew[1].addFood->normalColor, buttons.idleTint) << "the last one went to Anna";
 }
 
 class GameOverSummaryTest : public ShelterTest {
