@@ -125,12 +125,12 @@ run_skipped_unprivileged() {
         ran=$((ran + 1))
       fi
     done < <(python3 -c '
-import json, sys
+import json, os, sys
 names = set(sys.argv[1].split())
 preset = sys.argv[2]
 doc = json.load(open("CMakePresets.json"))
 env = next((p.get("environment", {}) for p in doc.get("testPresets", []) if p["name"] == preset), {})
-envs = " ".join(f"{k}={v}" for k, v in env.items())
+envs = " ".join(f"{k}={v}".replace("${sourceDir}", os.getcwd()) for k, v in env.items())
 for t in json.load(sys.stdin)["tests"]:
     if t["name"] in names:
         print(t["name"], envs, " ".join(t["command"]), sep="\x1f")
