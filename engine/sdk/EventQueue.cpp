@@ -66,6 +66,18 @@ bool EventQueue::Open(const std::string& path, std::string& error) {
     Close();
     return false;
   };
+  {
+    // A damaged file can open and still fail later: check it now, before
+    // writing to it, so that a file set aside is kept as it was.
+    Statement check(mDb, "PRAGMA quick_check");
+    rc = check.stmt ? sqlite3_step(check.stmt) : sqlite3_errcode(mDb);
+    if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_PERM)
+      return fail(SQLITE_OK, sqlite3_errmsg(mDb));
+    if (rc != SQLITE_ROW) return fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc, sqlite3_errmsg(mDb));
+    auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+    if (!verdict || std::string(verdict) != "ok")
+      return fail(SQLITE_CORRUPT, std::string("integrity check: ") + (verdict ? verdict : "no answer"));
+  }
   char* message = nullptr;
   rc = sqlite3_exec(mDb,
                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -78,16 +90,6 @@ bool EventQueue::Open(const std::string& path, std::string& error) {
         (rc & 0xff) == SQLITE_PERM)
       return fail(SQLITE_OK, why);
     return fail(rc, why);
-  }
-  {
-    // A damaged file can open and still fail later: check it now, while it
-    // can still be set aside.
-    Statement check(mDb, "PRAGMA quick_check");
-    rc = check.stmt ? sqlite3_step(check.stmt) : sqlite3_errcode(mDb);
-    if (rc != SQLITE_ROW) return fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc, sqlite3_errmsg(mDb));
-    auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-    if (!verdict || std::string(verdict) != "ok")
-      return fail(SQLITE_CORRUPT, std::string("integrity check: ") + (verdict ? verdict : "no answer"));
   }
   {
     // A table of another shape (an older or foreign file) is no queue either.

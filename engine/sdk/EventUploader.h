@@ -148,7 +148,6 @@ class EventUploader {
   WarningThrottle mFailedWarning{1};
   WarningThrottle mKeptWarning{1};
   WarningThrottle mDiskWarning{1};
-  std::uint64_t mFullDropped = 0;  // events dropped by the full queue since its last line
 };
 
 }  // namespace eng

@@ -188,6 +188,21 @@ TEST_F(HubDir, AQueueFileThatIsNoQueueIsMovedAsideAndAnEmptyOneStarted) {
          sqlite3_close(db);
          std::filesystem::resize_file(p, 3000);
        }},
+      {"a database whose check fails",
+       [](const auto& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE t(x); CREATE INDEX tx ON t(x);", nullptr, nullptr, nullptr);
+         sqlite3_exec(db,
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                      "INSERT INTO t SELECT printf('%08d', i) FROM n;",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         // Scribble over a leaf page in the middle: the file opens, its check does not pass.
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096 * 4 + 200);
+         f.write(std::string(600, '\x5a').data(), 600);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,6 +225,11 @@ TEST_F(HubDir, AQueueFileThatIsNoQueueIsMovedAsideAndAnEmptyOneStarted) {
         aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(aside[0]), before) << "kept as it was";
+    // The refused file is closed, not held open by a connection left behind.
+    for (auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      EXPECT_NE(std::filesystem::read_symlink(fd.path(), ec), aside[0]) << fd.path();
+    }
     hub.LogEvent("after", {});
     hub.Flush(5.0);
     ASSERT_NE(hub.Http(), nullptr);
