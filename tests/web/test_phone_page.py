@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The canvas on a phone: it draws at the device's pixel ratio up to 2 (a 3x phone would otherwise
-draw 9 pixels for each one), and when the phone turns, the canvas and the game's layout follow
-the new shape instead of keeping the old one."""
+draw 9 pixels for each one); when the phone turns, the canvas and the game's layout follow
+the new shape instead of keeping the old one; and the first touch starts the sound, which a
+browser allows only once a finger has lifted."""
 
 import os
 import unittest
@@ -60,6 +61,19 @@ class PhonePageTest(unittest.TestCase):
         shot = page.screenshot(os.path.join(self.dir, "turned-quarter.png"), scale=0.25)
         self.assertGreater(picture.stats(shot)["colours"], 8)
         self.assertEqual([t for lvl, t in page.console if lvl == "exception"], [])
+
+    def test_the_first_touch_starts_the_sound(self):
+        # as a phone's browser does: no sound before a person's gesture
+        with cdp.Browser(extra_args=["--autoplay-policy=document-user-activation-required"]) as browser:
+            page = browser.new_page(cdp.PHONE, context=browser.new_context())
+            page.goto(harness.page_url(self.server, fresh=True))
+            harness.require_hooks(page)
+            state = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+            self.assertEqual(page.eval(state), "suspended")
+            page.fingers([(200, 800, 0)])
+            harness.browser_frames(page, 2)
+            page.fingers([])
+            page.wait_for("(%s) === 'running'" % state, 30, "the sound running after a touch")
 
 
 if __name__ == "__main__":
