@@ -140,6 +140,13 @@ def browser_frames(page, n):
               "requestAnimationFrame(f); })" % n)
 
 
+def game_frames(page, n, timeout=60):
+    """Waits until the game has run n more frames (it may run fewer than the browser draws on a busy
+    machine): input sent so far has been seen by the game."""
+    first = int(query(page, "frame"))
+    wait_query(page, "frame", lambda v: int(v) >= first + n, timeout)
+
+
 def query(page, expr):
     return page.eval("window.burrowQuery(%s)" % json.dumps(expr))
 
@@ -181,6 +188,6 @@ def tap(page, path, finger=0):
     """Touches a UI object at its centre for two frames, as a fingertip does."""
     x, y = rect_centre(page, path)
     page.fingers([(x, y, finger)])
-    browser_frames(page, 2)
+    game_frames(page, 2)
     page.fingers([])
-    browser_frames(page, 2)
+    game_frames(page, 2)

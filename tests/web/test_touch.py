@@ -43,8 +43,8 @@ class TouchRunTest(unittest.TestCase):
         return harness.wait_query(self.page, expr, want, timeout)
 
     def frames(self, n=2):
-        """Lets the page draw n frames (the game's loop runs once a frame: input sent so far has been seen)."""
-        harness.browser_frames(self.page, n)
+        """Lets the game run n frames: input sent so far has been seen."""
+        harness.game_frames(self.page, n)
 
     def where(self):
         x, _, z = harness.vector(self.q("PlayerController.transform.position"))
@@ -107,15 +107,27 @@ class TouchRunTest(unittest.TestCase):
         self.fail("could not face %s: at %s" % (target, self.where()))
 
     def step_towards(self, target, until, gain):
-        """Walks by joystick towards target, a few frames a push, until `until()` holds."""
+        """Walks by joystick towards target until `until()` holds: the thumb stays down while the body
+        closes in (the run's clock goes on: few pushes on a busy machine), and lifts to aim again when
+        it stops closing in or is a metre off."""
         (jx, jy), _, _ = self.centres()
-        for _ in range(80):
+
+        def distance():
+            x, z, _ = self.where()
+            return math.hypot(target[0] - x, target[1] - z)
+        for _ in range(60):
             if until():
                 return
             self.turn_to(target, gain)
             self.page.fingers([(jx, jy, JOY)])
             self.page.fingers([(jx, jy - 45, JOY)])
-            self.frames(1)
+            best = distance()
+            for _ in range(40):
+                self.frames(1)
+                d = distance()
+                if d > best + 0.02 or d < 1.0 or until():
+                    break
+                best = min(best, d)
             self.page.fingers([])
             self.frames(2)
         self.fail("did not get there: at %s, scene %s, %s s of the run left" %
@@ -224,17 +236,18 @@ class SettingKeptTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.stop()
 
-    def open(self, browser):
+    def open(self, browser, name):
         page = browser.new_page(PHONE_SIDEWAYS)
         page.goto(harness.page_url(self.server))
         harness.require_hooks(page)
         harness.wait_query(page, "scene.index", "0")
+        page.screenshot(os.path.join(self.dir, name + ".png"))
         return page
 
     def test_volume_kept_after_the_tab_closes(self):
         profile = os.path.join(self.dir, "profile")
         with cdp.Browser(profile) as browser:
-            page = self.open(browser)
+            page = self.open(browser, "first-visit")
             harness.tap(page, "Canvas/Menu/Main/Settings")
             harness.wait_query(page, "SettingsPanel.volumeLabel.text", '"Volume: 100%"')
             harness.tap(page, "Canvas/Menu/Settings/VolumeDown")
@@ -244,7 +257,11 @@ class SettingKeptTest(unittest.TestCase):
                           "the new volume in IndexedDB")
             browser.send("Target.closeTarget", targetId=page.target)
         with cdp.Browser(profile) as browser:
-            page = self.open(browser)
+            page = self.open(browser, "second-visit")
+            # a returning player gets the ad the game keeps for a second opening, once it has loaded
+            harness.wait_query(page, "ads.interstitial.shows", lambda v: int(v) >= 1)
+            harness.tap(page, "AdOverlay/Interstitial/Close")
+            page.wait_for("window.burrowRect('AdOverlay/Interstitial') === null", 30, "the ad closed")
             harness.tap(page, "Canvas/Menu/Main/Settings")
             harness.wait_query(page, "SettingsPanel.volumeLabel.text", '"Volume: 90%"')
             page.screenshot(os.path.join(self.dir, "settings-kept.png"))
