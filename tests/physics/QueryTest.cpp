@@ -151,6 +151,8 @@ TEST_F(PhysicsFixture, SphereCastFromInsideAShapeFindsTheGroundBelowIt) {
     RaycastHit hit;
     bool found = Physics::SphereCast(c.origin, 0.25f, {0, -1, 0}, hit, 10.f, c.layerMask);
     ASSERT_EQ(found, c.hitName != nullptr) << c.what;
-    if (found) EXPECT_EQ(hit.collider->gameObject().name, c.hitName) << c.what;
+    if (found) {
+      EXPECT_EQ(hit.collider->gameObject().name, c.hitName) << c.what;
+    }
   }
 }
