@@ -182,8 +182,10 @@ TEST_F(ProgramTest, TheLogFileBeginsEachRunWithAStartLineAndStampsEveryLine) {
 
   std::vector<std::string> lines = Lines(Slurp(dir / "data" / "log.txt"));
   ASSERT_EQ(lines.size(), 4u) << Slurp(dir / "data" / "log.txt");
-  std::string version = Run("--version").out;  // "burrow VERSION"
-  version.pop_back();
+  Result asked = Run("--version");
+  ASSERT_EQ(asked.code, 0) << asked.err;
+  ASSERT_FALSE(asked.out.empty());
+  std::string version = asked.out.substr(0, asked.out.size() - 1);  // "burrow VERSION"
   const std::string start = version + ": content " + std::string(BURROW_FIXTURES) + "/app/content, data " +
                             (dir / "data").string() + ", analytics off, culture de-DE";
   const std::regex stamped(R"(^ *\d+\.\d{3} \[(start|warning)\] (.*)$)");
