@@ -96,14 +96,21 @@ class TouchRunTest(unittest.TestCase):
         self.frames(1)
 
     def turn_to(self, target, gain):
-        for _ in range(12):
+        """Drags the view round to face target; each drag's turn corrects the degrees-per-px guess, so
+        a first reading taken while the view still eased in does not make it swing past again and again."""
+        gain = self.__dict__.setdefault("gain", gain)
+        for _ in range(16):
             x, z, yaw = self.where()
             if math.hypot(target[0] - x, target[1] - z) < 0.5:
                 return  # on it: the bearing means nothing any more
             error = wrap(math.degrees(math.atan2(target[0] - x, target[1] - z)) - yaw)
             if abs(error) < 1.5:
                 return
-            self.drag_look(max(-120, min(120, error / gain)))
+            dx = max(-120, min(120, error / gain))
+            self.drag_look(dx)
+            turned = wrap(self.where()[2] - yaw)
+            if abs(dx) >= 10 and turned * dx > 0:
+                gain = self.gain = turned / dx
         self.fail("could not face %s: at %s" % (target, self.where()))
 
     def step_towards(self, target, until, gain):
