@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -24,14 +25,24 @@ RuntimeOptions MenuOptions() {
   RuntimeOptions o = eng::RuntimeOptions::ForTests();
   o.ads = "manual";
   o.logLevel = LogLevel::Debug;
-  o.dataDir = (std::filesystem::temp_directory_path() / "burrow-flow-test").string();
+  // One folder per process: parallel test runs and other checkouts write their logs apart.
+  o.dataDir = (std::filesystem::temp_directory_path() / ("burrow-flow-test-" + std::to_string(::getpid()))).string();
   return o;
 }
 
 // The fixture menu (services, menu screen with main and modes panels, loading
 // screen, hidden consent dialog) as build index 0, and a plain scene as 1.
 // The world is stepped directly so the timeline SDKs stay installed.
+// Removes the test's data folder after the runtime below has closed its log.
+struct DataFolderCleanup {
+  ~DataFolderCleanup() {
+    std::error_code ignored;
+    std::filesystem::remove_all(MenuOptions().dataDir, ignored);
+  }
+};
+
 struct Menu : ::testing::Test {
+  DataFolderCleanup cleanup;
   Timeline timeline;
   Runtime rt{MenuOptions()};
   flowtest::TimelineAds ads{timeline};
