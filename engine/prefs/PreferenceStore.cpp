@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -46,7 +47,8 @@ struct PreferenceStore::Impl {
   sqlite3* db = nullptr;
   Statement upsert;
   Statement clear;
-  std::map<std::string, int> cache;
+  // Hashed: a read stays as cheap with 100,000 keys as with ten.
+  std::unordered_map<std::string, int> cache;
   int lockFd = -1;
   std::string path;
   bool open = false;
@@ -230,7 +232,7 @@ struct PreferenceStore::Impl {
 
   // The database opens once there is space; what the player has now is what it must hold.
   bool Reopen() {
-    std::map<std::string, int> kept = cache;
+    auto kept = cache;
     std::string error;
     int rc = OpenDatabase(path, error);
     cache = kept;
@@ -413,7 +415,9 @@ void PreferenceStore::RetryWritesNow(double intervalSeconds) {
 std::string PreferenceStore::TakeNotice() { return std::exchange(mImpl->notice, std::string()); }
 
 std::vector<std::pair<std::string, int>> PreferenceStore::All() const {
-  return {mImpl->cache.begin(), mImpl->cache.end()};
+  std::vector<std::pair<std::string, int>> all(mImpl->cache.begin(), mImpl->cache.end());
+  std::sort(all.begin(), all.end());
+  return all;
 }
 
 PreferenceStore& Prefs::S() {
