@@ -161,7 +161,10 @@
       console.log('burrow: exit 134');
       window.burrowExitCode = 134;
     },
+    // Marks of the start (performance.getEntriesByType('mark')): the program
+    // compiled, the data folder read, main() called, the first frame shown.
     preRun: [function () {
+      performance.mark('burrow-compiled');
       var FS = Module.FS;
       FS.mkdir(kDataDir);
       FS.mount(Module.IDBFS, {}, kDataDir);
@@ -170,6 +173,7 @@
         if (err) console.error('burrow: cannot read the data folder from IndexedDB: ' + err);
         watchDataFolder(FS);
         sync.ready = true;
+        performance.mark('burrow-data-folder');
         if (sync.again) { sync.again = false; runSync(); }
         Module.removeRunDependency('data-folder');
       });
@@ -195,10 +199,13 @@
         }).finally(function () { Module.removeRunDependency(dep); });
       });
     }],
+    onRuntimeInitialized: function () { performance.mark('burrow-main'); },
     postRun: [function () {
+      performance.mark('burrow-started');
       loading.classList.add('done');
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {
+          performance.mark('burrow-first-frame');
           window.burrowFirstFrameMs = performance.now();
           window.burrowReady = true;
         });
