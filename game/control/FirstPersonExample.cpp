@@ -14,8 +14,8 @@
 namespace game {
 
 namespace {
-constexpr float kLookFactor = 12.f;
-constexpr float kPitchLimit = 60.f;
+constexpr float kExampleLookFactor = 12.f;
+constexpr float kExamplePitchLimit = 60.f;
 constexpr float kFireCooldown = 0.15f;
 constexpr float kGroundFactor = 7.f;
 constexpr float kFall = -10.f;
@@ -52,8 +52,8 @@ void FirstPersonExample::RequestJump() {
 }
 
 void FirstPersonExample::PlayerRotation(float h, float v) {
-  bodyTransform->Rotate(glm::vec3(0.f, h * kLookFactor, 0.f));
-  pitch = std::clamp(pitch + v * kLookFactor, -kPitchLimit, kPitchLimit);
+  bodyTransform->Rotate(glm::vec3(0.f, h * kExampleLookFactor, 0.f));
+  pitch = std::clamp(pitch + v * kExampleLookFactor, -kExamplePitchLimit, kExamplePitchLimit);
   viewTransform->SetLocalEulerAngles({-pitch, viewTransform->localEulerAngles().y, 0.f});
 }
 

@@ -16,19 +16,13 @@
 #include "Sanitized.h"
 #include "engine/app/CrashReport.h"
 #include "engine/core/Log.h"
+#include "tests/app/Slurp.h"
 
 namespace fs = std::filesystem;
 using eng::CrashReport;
 using eng::LogSink;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string LocalDate(std::time_t t) {
   std::tm tm{};

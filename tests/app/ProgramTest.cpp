@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Sanitized.h"
+#include "tests/app/Slurp.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +23,6 @@ struct Result {
   int code = -1;
   std::string out, err;
 };
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct ProgramTest : ::testing::Test {
   fs::path dir;

@@ -14,7 +14,7 @@ using namespace eng;
 
 namespace {
 
-const std::string kFixtures = std::string(BURROW_FIXTURES) + "/flow/";
+const std::string kFlowFixtures = std::string(BURROW_FIXTURES) + "/flow/";
 
 struct OpenAddress : ::testing::Test {
   RuntimeOptions Options() {
@@ -71,7 +71,7 @@ TEST_F(OpenAddress, TheOpenerGetsTheAddressAsItsOneArgumentWithNoShellBetween) {
   fs::path pwned = dir / "pwned";
   ::setenv("BURROW_ARGS_OUT", out.c_str(), 1);
   DesktopHost host(false, "com.burrow.game");
-  host.SetLauncher(kFixtures + "record-args.sh");
+  host.SetLauncher(kFlowFixtures + "record-args.sh");
   const std::string url = "https://example.org/a b;touch " + pwned.string() + " $(touch " + pwned.string() + ")";
   std::string error;
   pid_t pid = host.Spawn(url, error);

@@ -57,12 +57,12 @@ const View kViews[] = {
     {"range", "3_Shooter", [] {}},
 };
 
-struct Image {
+struct Shot {
   int w = 0, h = 0;
   std::vector<unsigned char> rgba;
 };
 
-bool ReadPng(const fs::path& path, Image& out) {
+bool ReadPng(const fs::path& path, Shot& out) {
   int n = 0;
   unsigned char* px = stbi_load(path.c_str(), &out.w, &out.h, &n, 4);
   if (!px) return false;
@@ -71,7 +71,7 @@ bool ReadPng(const fs::path& path, Image& out) {
   return true;
 }
 
-bool WritePng(const fs::path& path, const Image& img) {
+bool WritePng(const fs::path& path, const Shot& img) {
   return stbi_write_png(path.c_str(), img.w, img.h, 4, img.rgba.data(), img.w * 4) != 0;
 }
 
@@ -109,14 +109,14 @@ class SceneReferenceTest : public ::testing::TestWithParam<int> {
   }
 
   // Fixed frame times: a window's own clock would make every picture another moment.
-  Image Draw() {
+  Shot Draw() {
     std::string err;
     EXPECT_TRUE(rt->LoadFirstScene(eng::SceneKey::Name(view().scene), err)) << err;
     rt->world().Frame(1.0 / 60);
     view().open();
     rt->window()->KeepFrames(true);
     for (int i = 0; i < kFrames; ++i) rt->world().Frame(1.0 / 60);
-    Image img;
+    Shot img;
     img.w = rt->window()->Size().x;
     img.h = rt->window()->Size().y;
     img.rgba = rt->window()->LastFrame();
@@ -125,7 +125,7 @@ class SceneReferenceTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(SceneReferenceTest, LooksAsItsReferencePicture) {
-  Image got = Draw();
+  Shot got = Draw();
   ASSERT_EQ(got.rgba.size(), std::size_t(kWidth) * kHeight * 4);
   for (std::size_t i = 3; i < got.rgba.size(); i += 4) got.rgba[i] = 255;  // what a player sees has no alpha
   fs::path ref = fs::path(BURROW_SOURCE_DIR) / "tests/render/reference" / (std::string(view().name) + ".png");
@@ -134,11 +134,11 @@ TEST_P(SceneReferenceTest, LooksAsItsReferencePicture) {
     ASSERT_TRUE(WritePng(ref, got)) << ref;
     GTEST_SKIP() << "wrote " << ref;
   }
-  Image want;
+  Shot want;
   ASSERT_TRUE(ReadPng(ref, want)) << ref << ": missing or unreadable (see the command at the top of this test)";
   ASSERT_EQ(want.w, got.w) << ref;
   ASSERT_EQ(want.h, got.h) << ref;
-  Image diff = got;
+  Shot diff = got;
   std::size_t changed = 0;
   for (std::size_t p = 0; p < got.rgba.size(); p += 4) {
     int most = 0;

@@ -22,6 +22,7 @@
 #include "engine/sdk/AnalyticsHub.h"
 #include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/HttpSink.h"
+#include "tests/sdk/Eventually.h"
 #include "tests/sdk/LocalCollector.h"
 
 extern char** environ;
@@ -31,15 +32,6 @@ using namespace eng;
 namespace {
 
 constexpr const char* kChildVariable = "BURROW_KILL_CHILD";
-
-bool Eventually(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 // The "game": logs `count` events ten a frame, then waits to be killed.
 [[noreturn]] void RunChild(const std::string& spec) {

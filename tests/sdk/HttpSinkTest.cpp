@@ -10,21 +10,12 @@
 #include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/EventQueue.h"
 #include "engine/sdk/HttpSink.h"
+#include "tests/sdk/Eventually.h"
 #include "tests/sdk/LocalCollector.h"
 
 using namespace eng;
 
 namespace {
-
-// Waits for something another thread does; the deadline only stops a hung test.
-bool Eventually(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 struct HttpSinkTest : ::testing::Test {
   std::filesystem::path dir =
