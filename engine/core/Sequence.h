@@ -14,10 +14,11 @@
 // when the object is destroyed or deactivated, or its scene unloaded.
 // Parameters are copied into the coroutine frame; take them by value.
 
-#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace eng {
 

@@ -15,8 +15,8 @@ TEST(HatchArrow, EachDirectionGetsTheArrowOfItsSector) {
     const char* arrow;
   };
   const Case cases[] = {
-      {0.f, "\u2191"},    {22.f, "\u2191"},   {23.f, "\u2197"},   {90.f, "\u2192"},   {135.f, "\u2198"},
-      {180.f, "\u2193"},  {-180.f, "\u2193"}, {-22.f, "\u2191"},  {-23.f, "\u2196"},  {-90.f, "\u2190"},
+      {0.f, "\u2191"},    {22.f, "\u2191"},   {23.f, "\u2197"},   {90.f, "\u2192"},  {135.f, "\u2198"},
+      {180.f, "\u2193"},  {-180.f, "\u2193"}, {-22.f, "\u2191"},  {-23.f, "\u2196"}, {-90.f, "\u2190"},
       {-135.f, "\u2199"}, {359.f, "\u2191"},  {-359.f, "\u2191"}, {540.f, "\u2193"},
   };
   for (const Case& c : cases) EXPECT_STREQ(game::HatchPointer::ArrowFor(c.degrees), c.arrow) << c.degrees;

@@ -1,7 +1,7 @@
 #include <SDL.h>
 
-#include "engine/settings/Settings.h"
 #include "engine/input/Joystick.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/OnScreenControls.h"
 #include "tests/ui/UiFixture.h"
