@@ -4,6 +4,7 @@ in the same order as the desktop program's http sink sends for the same run, as 
 (text/plain: no preflight), each once; and events that found no collector wait in the profile and
 go out at the next visit, before that visit's own."""
 
+import json
 import os
 import subprocess
 import tempfile
@@ -45,8 +46,9 @@ class AnalyticsTest(unittest.TestCase):
         cls.server.stop()
 
     def desktop(self, data, url, fresh=True):
+        sink = "http:" + url if url else "file"
         cmd = [harness.DESKTOP, "--headless", "--ads", "off", "--script", SCRIPT, "--data-dir", data,
-               "--analytics", "http:" + url] + (["--fresh"] if fresh else [])
+               "--analytics", sink] + (["--fresh"] if fresh else [])
         r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr)
 
@@ -83,14 +85,14 @@ class AnalyticsTest(unittest.TestCase):
             collector.stop()
 
     def test_events_without_a_collector_go_at_the_next_visit(self):
-        desktop = harness.Collector()
-        try:
-            with tempfile.TemporaryDirectory() as data:
-                self.desktop(data, dead_url())
-                self.desktop(data, desktop.url, fresh=False)
-            want = desktop.events()
-        finally:
-            desktop.stop()
+        # What two desktop runs log, from the file sink: the desktop's http sink would give
+        # the same lines, but only as many as its two-second flush at exit gets out on a
+        # busy machine (the rest wait for its next start).
+        with tempfile.TemporaryDirectory() as data:
+            self.desktop(data, None)
+            self.desktop(data, None, fresh=False)
+            with open(os.path.join(data, "events.jsonl")) as f:
+                want = [json.loads(line) for line in f if line.strip()]
         self.assertEqual(len(sessions(want)), 2)
         profile = os.path.join(self.dir, "profile")
         with cdp.Browser(profile) as browser:
