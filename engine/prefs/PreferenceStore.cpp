@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -31,15 +31,6 @@ struct Statement {
   Statement& operator=(const Statement&) = delete;
   ~Statement() { sqlite3_finalize(stmt); }
 };
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
 
 }  // namespace
 
@@ -340,7 +331,7 @@ PreferenceStore::OpenStatus PreferenceStore::Open(const std::string& path, std::
   s.lockFd = -1;  // keep holding the lock across the reopen
   s.Close();
   s.lockFd = lockFd;
-  std::string aside = path + ".broken-" + Timestamp();
+  std::string aside = path + ".broken-" + FileStamp();
   fs::rename(path, aside, ec);
   if (ec) {
     s.Close();

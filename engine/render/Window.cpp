@@ -5,10 +5,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <utility>
 
+#include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/render/GlRenderer.h"
@@ -260,11 +260,8 @@ void Window::PollInput() {
             continue;
           }
           if (e.key.keysym.sym == SDLK_F12) {
-            char stamp[32];
-            std::time_t now = std::time(nullptr);
-            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
             m.pendingShot = (std::filesystem::path(m.options.dataDir.empty() ? "." : m.options.dataDir) /
-                             (std::string("screenshot-") + stamp + ".png"))
+                             ("screenshot-" + FileStamp() + ".png"))
                                 .string();
             continue;
           }

@@ -3,8 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
+
+#include "engine/core/FileStamp.h"
 
 namespace eng {
 
@@ -23,14 +24,6 @@ bool IsBrokenCode(int rc) {
          rc == SQLITE_MISMATCH;
 }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
 }  // namespace
 
 EventQueue::EventQueue(std::size_t capacity) : mCapacity(capacity) {}
@@ -111,7 +104,7 @@ bool EventQueue::OpenOrSetAside(const std::string& path, std::string& error, std
     return false;
   }
   namespace fs = std::filesystem;
-  std::string aside = path + ".broken-" + Timestamp();
+  std::string aside = path + ".broken-" + FileStamp();
   std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec) {
