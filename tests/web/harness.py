@@ -59,6 +59,28 @@ def require_page():
         raise unittest.SkipTest("no web build at %s (cmake --preset web && cmake --build --preset web)" % DIST)
 
 
+class PageTest(unittest.TestCase):
+    """A test class with the page served, its output in OUT (when named) and, with BROWSER, one
+    Chromium for all its tests."""
+
+    OUT = None
+    BROWSER = True
+
+    @classmethod
+    def setUpClass(cls):
+        require_page()
+        if cls.OUT:
+            cls.dir = out_dir(cls.OUT)
+        cls.server = serve_game()
+        cls.browser = cdp.Browser() if cls.BROWSER else None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.browser:
+            cls.browser.close()
+        cls.server.stop()
+
+
 class Collector:
     """An analytics collector on 127.0.0.1: takes posted NDJSON from any origin and keeps each line."""
 

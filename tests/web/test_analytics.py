@@ -34,16 +34,9 @@ def dead_url():
     return collector.url
 
 
-class AnalyticsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.dir = harness.out_dir("analytics")
-        cls.server = harness.serve_game()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+class AnalyticsTest(harness.PageTest):
+    OUT = 'analytics'
+    BROWSER = False
 
     def desktop(self, data, url, fresh=True):
         sink = "http:" + url if url else "file"

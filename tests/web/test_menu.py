@@ -13,18 +13,8 @@ import harness
 import picture
 
 
-class MenuTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.dir = harness.out_dir("menu")
-        cls.server = harness.serve_game()
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.stop()
+class MenuTest(harness.PageTest):
+    OUT = 'menu'
 
     def open_menu(self, viewport):
         page = self.browser.new_page(viewport, context=self.browser.new_context())

@@ -14,18 +14,8 @@ import picture
 CANVAS = "(c => [c.clientWidth, c.clientHeight, c.width, c.height])(document.querySelector('canvas'))"
 
 
-class PhonePageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.dir = harness.out_dir("phone_page")
-        cls.server = harness.serve_game()
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.stop()
+class PhonePageTest(harness.PageTest):
+    OUT = 'phone_page'
 
     def open(self, viewport):
         page = self.browser.new_page(viewport, context=self.browser.new_context())

@@ -10,16 +10,9 @@ import cdp
 import harness
 
 
-class ReloadTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.dir = harness.out_dir("reload")
-        cls.server = harness.serve_game()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+class ReloadTest(harness.PageTest):
+    OUT = 'reload'
+    BROWSER = False
 
     def url(self, script):
         return harness.page_url(self.server, headless=True, script="w/%s.script" % script)

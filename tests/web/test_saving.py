@@ -42,17 +42,7 @@ document.dispatchEvent(new Event('visibilitychange'));
 delete document.visibilityState;"""
 
 
-class SavingTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.server = harness.serve_game()
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.stop()
+class SavingTest(harness.PageTest):
 
     def test_hiding_or_leaving_saves_at_once_one_save_at_a_time(self):
         for name, leave in [("hidden", HIDE), ("pagehide", "window.dispatchEvent(new Event('pagehide'));"),

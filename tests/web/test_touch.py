@@ -21,18 +21,8 @@ def wrap(angle):
     return (angle + 180) % 360 - 180
 
 
-class TouchRunTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.dir = harness.out_dir("touch")
-        cls.server = harness.serve_game()
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.stop()
+class TouchRunTest(harness.PageTest):
+    OUT = 'touch'
 
     # --- reading the game ---------------------------------------------------------------------
 
@@ -229,19 +219,12 @@ STORED_VOLUME = """new Promise(done => {
 })"""
 
 
-class SettingKeptTest(unittest.TestCase):
+class SettingKeptTest(harness.PageTest):
     """A player turns the volume down by touch, closes the tab once the page has stored it, and finds it so
     when they come back (the browser closed and opened again on the same profile)."""
 
-    @classmethod
-    def setUpClass(cls):
-        harness.require_page()
-        cls.dir = harness.out_dir("touch-setting")
-        cls.server = harness.serve_game()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+    OUT = 'touch-setting'
+    BROWSER = False
 
     def open(self, browser, name):
         page = browser.new_page(PHONE_SIDEWAYS)
