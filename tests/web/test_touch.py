@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A whole run by touch on a phone held sideways: Play, close the ad, walk with the joystick
+"""A whole run by touch on a phone held sideways, and again held upright: Play, close the ad, walk with the joystick
 while looking with a second finger, pick a tin of food, walk into the hatch zone, put, enter
 the shelter (closing its ad), and hand a crew member a ration. Every step waits on the game's
 own state (read through the page's burrowQuery); screenshots along the way go to the output."""
@@ -23,6 +23,8 @@ def wrap(angle):
 
 class TouchRunTest(harness.PageTest):
     OUT = 'touch'
+    VIEW = PHONE_SIDEWAYS
+    FULL_SCREEN = True  # the page asks for the whole screen, sideways, at the first touch
 
     # --- reading the game ---------------------------------------------------------------------
 
@@ -133,9 +135,11 @@ class TouchRunTest(harness.PageTest):
     # --- the run ------------------------------------------------------------------------------
 
     def test_a_run_by_touch(self):
-        self.page = self.browser.new_page(PHONE_SIDEWAYS, context=self.browser.new_context())
+        self.page = self.browser.new_page(self.VIEW, context=self.browser.new_context())
         self.page.goto(harness.page_url(self.server, fresh=True, seed=1))
         harness.require_hooks(self.page)
+        if not self.FULL_SCREEN:
+            self.page.eval("document.documentElement.requestFullscreen = undefined; 1")
         self.wait("scene.index", "0")
         self.shot("1-menu")
 
@@ -201,6 +205,15 @@ class TouchRunTest(harness.PageTest):
         self.assertGreater(harness.number(self.q("PlayerStatus#0.foodStatus")), hunger)
         self.shot("8-ration")
         self.assertEqual([t for lvl, t in self.page.console if lvl == "exception"], [])
+
+
+class UprightTouchRunTest(TouchRunTest):
+    """The same run on a phone held upright whose browser has no full screen (an iPhone's), so the
+    page never turns sideways: the controls sit where a portrait screen puts them. (Full screen in an
+    emulated phone neither turns it nor keeps touch moves coming to the page.)"""
+    OUT = 'touch-upright'
+    VIEW = cdp.PHONE
+    FULL_SCREEN = False
 
 
 STORED_VOLUME = """new Promise(done => {
