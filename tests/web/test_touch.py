@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""A whole run by touch on a phone held sideways, and again held upright: Play, close the ad, walk with the joystick
-while looking with a second finger, pick a tin of food, walk into the hatch zone, put, enter
-the shelter (closing its ad), and hand a crew member a ration. Every step waits on the game's
+"""A whole run by touch on a phone held sideways, and again held upright: Play, close the ad,
+walk with the joystick while looking with a second finger, pick a tin of food, walk into the
+hatch zone, put, enter the shelter (closing its ad), and hand a crew member a ration. Every step waits on the game's
 own state (read through the page's burrowQuery); screenshots along the way go to the output."""
 
 import math
