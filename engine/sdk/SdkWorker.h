@@ -36,7 +36,9 @@ class SdkWorker {
   std::condition_variable mWake;
   std::deque<std::function<void()>> mTasks;
   bool mStop = false;
-  bool mRunning = false;  // one thread: a task is running now
+#if BURROW_SINGLE_THREAD
+  bool mRunning = false;  // a task is running now: one posted from it waits its turn
+#endif
   std::thread mThread;
 };
 
