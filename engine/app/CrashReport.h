@@ -28,7 +28,7 @@ class CrashReport {
   static constexpr const char* kUntoldFile = "crash-untold";
 
  private:
-  bool mInstalled = false;
+  [[maybe_unused]] bool mInstalled = false;  // the page has no handlers to install
 };
 
 }  // namespace eng
