@@ -16,6 +16,7 @@
 #include "Sanitized.h"
 #include "engine/app/CrashReport.h"
 #include "engine/core/Log.h"
+#include "tests/TestFolder.h"
 #include "tests/app/Slurp.h"
 
 namespace fs = std::filesystem;
@@ -41,13 +42,8 @@ int Bottomless(int depth) {
 }
 
 struct CrashReportTest : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("burrow-crash-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  TestFolder folder{"crash"};
+  fs::path dir = folder.path();
 
   // Crashes a child that logged `lines` first; returns how it ended.
   int CrashChild(const std::function<void()>& crash, const std::vector<std::string>& lines) {

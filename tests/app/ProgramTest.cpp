@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Sanitized.h"
+#include "tests/TestFolder.h"
 #include "tests/app/Slurp.h"
 
 namespace fs = std::filesystem;
@@ -25,15 +26,11 @@ struct Result {
 };
 
 struct ProgramTest : ::testing::Test {
-  fs::path dir;
+  TestFolder folder{"program"};
+  fs::path dir = folder.path();
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("burrow-program-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     if (!fs::exists(BURROW_BINARY)) GTEST_SKIP() << "burrow is not built: " << BURROW_BINARY;
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs burrow with `args` (shell words, ours only) and a private data folder.
   Result Run(const std::string& args, const std::string& env = "") { return RunProgram(BURROW_BINARY, args, env); }

@@ -12,6 +12,7 @@
 #include "FullDiskVfs.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/TestFolder.h"
 
 namespace fs = std::filesystem;
 using eng::PreferenceStore;
@@ -20,20 +21,10 @@ using Status = PreferenceStore::OpenStatus;
 namespace {
 
 struct StoreDir : ::testing::Test {
-  fs::path dir;
-  std::string path;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("burrow-prefs-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "prefs.sqlite3").string();
-  }
-  void TearDown() override {
-    eng::Log::SetCurrent(nullptr);
-    fs::permissions(dir, fs::perms::owner_all);
-    fs::remove_all(dir);
-  }
+  TestFolder folder{"prefs"};
+  fs::path dir = folder.path();
+  std::string path = (dir / "prefs.sqlite3").string();
+  void TearDown() override { eng::Log::SetCurrent(nullptr); }
   // The store's log lines, kept here instead of stderr.
   eng::LogSink& CaptureLog() {
     log.SetEcho(false);

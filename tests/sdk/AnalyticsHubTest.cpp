@@ -11,6 +11,7 @@
 #include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
+#include "tests/TestFolder.h"
 
 using namespace eng;
 
@@ -84,17 +85,8 @@ TEST(AnalyticsHubTest, TextThatIsNotUtf8StillMakesAValidLine) {
 namespace {
 
 struct HubDir : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("burrow-hubdir-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    std::filesystem::remove_all(dir);
-  }
+  TestFolder folder{"hubdir"};
+  std::filesystem::path dir = folder.path();
   static void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdk/EventUploader.h"
+#include "tests/TestFolder.h"
 
 using namespace eng;
 using Clock = EventUploader::Clock;
@@ -54,18 +55,12 @@ Collector Always(int status, const std::string& body = {}) {
 }
 
 struct EventUploaderTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("burrow-uploader-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder folder{"uploader"};
+  std::filesystem::path dir = folder.path();
   LogSink log;
   Clock::time_point now = Clock::time_point{} + std::chrono::hours(1);
 
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    log.SetEcho(false);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { log.SetEcho(false); }
 
   HttpSinkOptions Options(std::size_t batch = 10) {
     HttpSinkOptions o;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/platform/desktop/HttpModule.h"
 #include "engine/sdk/AnalyticsHub.h"
+#include "tests/TestFolder.h"
 #include "tests/sdk/LocalCollector.h"
 
 using namespace eng;
@@ -13,14 +13,8 @@ using namespace eng;
 namespace {
 
 struct HttpModuleTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("burrow-module-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  TestFolder folder{"module"};
+  std::filesystem::path dir = folder.path();
 };
 
 // A program without its HTTP module plays on with analytics off and says why in one line.

@@ -10,6 +10,7 @@
 #include "engine/sdk/CurlTransport.h"
 #include "engine/sdk/EventQueue.h"
 #include "engine/sdk/HttpSink.h"
+#include "tests/TestFolder.h"
 #include "tests/sdk/Eventually.h"
 #include "tests/sdk/LocalCollector.h"
 
@@ -18,16 +19,10 @@ using namespace eng;
 namespace {
 
 struct HttpSinkTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("burrow-http-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder folder{"http"};
+  std::filesystem::path dir = folder.path();
   LogSink log;
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    log.SetEcho(false);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { log.SetEcho(false); }
 
   std::unique_ptr<HttpSink> Sink(const std::string& url, std::size_t batch = 10) {
     HttpSinkOptions o;
