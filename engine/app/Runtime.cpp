@@ -201,6 +201,11 @@ int Runtime::Start(std::string& error) {
   mWorld->AddSystem(mStoreNotice.get());
 
   mAnalytics->SetHttpTransportFactory(HttpClient::Factory());
+  std::string consentWarning;  // the player's answer sits beside the upload queue; tests keep theirs in memory
+  mAnalytics->UseConsentFolder(mOptions.memoryStore ? std::string() : mDataDir, consentWarning);
+  if (!consentWarning.empty()) Log::Warning(consentWarning);
+  if (!mOptions.consent.empty())
+    mAnalytics->OverrideConsent(mOptions.consent == "yes" ? ConsentAnswer::Yes : ConsentAnswer::No);
   std::string analyticsWarning;  // a sink that cannot open leaves analytics off, the game plays on
   if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error, analyticsWarning)) return 2;
   if (!analyticsWarning.empty()) Log::Warning(analyticsWarning);

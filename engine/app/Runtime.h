@@ -43,6 +43,7 @@ struct RuntimeOptions {
   bool memoryStore = false;        // the store lives in memory (tests)
   bool freshStore = false;         // start with an empty store
   std::string analytics = "file";  // file | http:URL | off | memory
+  std::string consent;             // yes | no: this run's own answer; empty: the player's stored one
   std::string ads = "auto";        // auto | manual | off
   double adsFill = 1.0;
   double adsLatency = 0.3;
