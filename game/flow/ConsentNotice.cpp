@@ -7,19 +7,19 @@ namespace game {
 
 namespace {
 
-std::string DeletionText(const eng::DataDeletion& d) {
+std::string DeletionText(eng::DataDeletion::State state) {
   using State = eng::DataDeletion::State;
-  switch (d.state) {
+  switch (state) {
     case State::None:
       return "";
     case State::Working:
       return "Deleting your data on our server...";
     case State::Deleted:
-      return "Your data is deleted, on this device and on our server.";
+      return "Your data is deleted, here and on our server.";
     case State::LocalOnly:
-      return "Your data on this device is deleted. Nothing is sent any more.";
+      return "Your data on this device is deleted.";
     case State::Failed:
-      return "Deleted on this device; our server did not confirm (" + d.detail + "). Try Delete my data again later.";
+      return "Deleted here; our server did not confirm:";
   }
   return "";
 }
@@ -30,6 +30,7 @@ void ConsentNotice::Reflect(eng::TypeBuilder<ConsentNotice>& t) {
   t.Field("notice", &ConsentNotice::notice)
       .Field("consentDialog", &ConsentNotice::consentDialog)
       .Field("deletionLabel", &ConsentNotice::deletionLabel)
+      .Field("deletionDetail", &ConsentNotice::deletionDetail)
       .Method("OpenPrivacyChoices", &ConsentNotice::OpenPrivacyChoices);
 }
 
@@ -40,7 +41,11 @@ void ConsentNotice::Update() { Show(); }
 void ConsentNotice::Show() {
   auto& analytics = eng::Runtime::Current()->analytics();
   if (notice) notice->SetActive(!analytics.Answered());
-  if (deletionLabel) deletionLabel->text = DeletionText(analytics.Deletion());
+  const auto& deletion = analytics.Deletion();
+  if (deletionLabel) deletionLabel->text = DeletionText(deletion.state);
+  if (deletionDetail)
+    deletionDetail->text =
+        deletion.state == eng::DataDeletion::State::Failed ? deletion.detail + " (try again later)" : std::string();
 }
 
 void ConsentNotice::OpenPrivacyChoices() { consentDialog->SetActive(true); }
