@@ -137,7 +137,7 @@ TEST_F(ConsentTest, DeleteEmptiesTheDeviceAndAsksTheCollectorUntilItConfirms) {
   auto hub = Launch();
   collector.Hang();
   hub->LogEvent("queued", {});
-  ASSERT_TRUE(Eventually([&] { return hub->Http()->GetStats().persisted == 1; }));
+  ASSERT_TRUE(Eventually([&] { return collector.Seen().size() == 1; }));  // on its way, never answered
   std::string id;
   {
     std::ifstream in(dir / ConsentRecord::kInstallIdFile);

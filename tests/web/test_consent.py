@@ -180,6 +180,12 @@ class ConsentTest(harness.PageTest):
             self.assertEqual(taking.posts, [])
         self.each_platform(check)
 
+    def test_a_link_never_answers_for_the_player(self):
+        page = self.browser.new_page(cdp.PHONE, context=self.browser.new_context())
+        page.goto(harness.page_url(self.server, consent="yes"))
+        self.assertEqual(page.wait_exit(120), 2)
+        self.assertIn("--consent is for scripted and headless runs", page.console_text())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
