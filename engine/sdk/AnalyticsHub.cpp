@@ -54,7 +54,7 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
     }
   }
   CloseSink(false);
-  mSinkSpec = sink;
+  mSinkValue = sink;
   mDataDir = dataDir;
   ApplyConsent(warning);
   return true;
@@ -67,7 +67,7 @@ std::string AnalyticsHub::InDataDir(const char* file) const {
 }
 
 void AnalyticsHub::OpenSink(std::string& warning) {
-  const std::string& sink = mSinkSpec;
+  const std::string& sink = mSinkValue;
   bool http = sink.rfind("http:", 0) == 0;
   HttpSinkOptions options;
   if (http) options.url = sink.substr(5);
@@ -148,7 +148,7 @@ void AnalyticsHub::ApplyConsent(std::string& warning) {
   std::string idWarning;
   mInstallId = mConsent.InstallId(idWarning);
   if (!idWarning.empty()) warning += (warning.empty() ? "" : "; ") + idWarning;
-  if (!mSink && mSinkSpec != "off") {
+  if (!mSink && mSinkValue != "off") {
     std::string sinkWarning;
     OpenSink(sinkWarning);
     if (!sinkWarning.empty()) warning += (warning.empty() ? "" : "; ") + sinkWarning;
@@ -185,13 +185,13 @@ void AnalyticsHub::DeleteData() {
   std::string error;
   if (!mConsent.RetireInstallId(error)) Log::Warning("analytics: " + error);
   const auto& ids = mConsent.PendingDeletes();
-  bool http = mSinkSpec.rfind("http:", 0) == 0;
+  bool http = mSinkValue.rfind("http:", 0) == 0;
   if (ids.empty() || !http) {
     // Nothing of this player on a collector, or no collector to ask in this run.
     mDeletion = {DataDeletion::State::LocalOnly, {}};
     return;
   }
-  if (!mDelete) mDelete = std::make_unique<DeleteRequest>(mTransport, mSinkSpec.substr(5));
+  if (!mDelete) mDelete = std::make_unique<DeleteRequest>(mTransport, mSinkValue.substr(5));
   if (mDelete->Start(ids)) mDeletion = {DataDeletion::State::Working, {}};
 }
 

@@ -118,7 +118,7 @@ class AnalyticsHub : public AnalyticsSdk {
   std::string InDataDir(const char* file) const;
 
   std::vector<RecordedEvent> mEvents;
-  std::string mSinkSpec = "off";
+  std::string mSinkValue = "off";
   std::string mDataDir;
   ConsentRecord mConsent;
   std::optional<ConsentAnswer> mRunConsent;
