@@ -1,38 +1,11 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
-
-namespace {
-
-void DecoratePrimitive(GameObject& object, PrimitiveType type) {
-  auto& r = object.AddComponent<MeshRenderer>();
-  switch (type) {
-    case PrimitiveType::Sphere:
-      r.mesh = "sphere";
-      break;
-    case PrimitiveType::Capsule:
-      r.mesh = "capsule";
-      break;
-    case PrimitiveType::Cylinder:
-      r.mesh = "cylinder";
-      break;
-    case PrimitiveType::Cube:
-      r.mesh = "cube";
-      break;
-    case PrimitiveType::Plane:
-      r.mesh = "plane";
-      break;
-  }
-}
-
-}  // namespace
 
 void RegisterRenderComponents() {
   auto& r = Registry::Instance();
@@ -56,7 +29,6 @@ void RegisterRenderComponents() {
         .Field("fogStart", &Light::fogStart)
         .Field("fogEnd", &Light::fogEnd);
   }
-  SetPrimitiveDecorator(&DecoratePrimitive);
 }
 
 }  // namespace eng

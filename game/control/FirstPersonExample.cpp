@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Primitive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
