@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/app/AdOverlay.h"
-#include "engine/app/DesktopHost.h"
+#include "engine/app/AppHost.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/app/StoreNotice.h"
 #include "engine/audio/AudioClip.h"
@@ -99,7 +99,7 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   // The ads are drawn in the window only: headless runs and scripts see the
   // SDK's record, and a scripted click is never swallowed by a house ad.
   if (!mOptions.headless) mAdOverlay = std::make_unique<AdOverlay>(*mWorld, *mAds, mAssets);
-  mHost = std::make_unique<DesktopHost>(mOptions.headless, "com.burrow.game");
+  mHost = std::make_unique<AppHost>(mOptions.headless, "com.burrow.game");
 
   mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, &AudioClip::LoadFile);
   mAssets.AddLoader(typeid(Picture), {".png"}, &Picture::LoadFile);
