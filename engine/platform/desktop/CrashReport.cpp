@@ -1,4 +1,4 @@
-#include "engine/app/CrashReport.h"
+#include "engine/platform/CrashReport.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
