@@ -20,6 +20,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Model.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
@@ -103,6 +104,7 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
 
   mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, &AudioClip::LoadFile);
   mAssets.AddLoader(typeid(Picture), {".png"}, &Picture::LoadFile);
+  mAssets.AddLoader(typeid(Model), {".glb"}, &Model::LoadFile, true);
 
   mWorld->AddSystem(mInput.get());
   mWorld->AddSystem(mPhysics.get());

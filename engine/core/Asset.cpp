@@ -4,13 +4,31 @@
 
 namespace eng {
 
-void AssetLibrary::AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-  mLoaders[type] = {std::move(extensions), std::move(loader)};
+void AssetLibrary::AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader, bool early) {
+  mLoaders[type] = {std::move(extensions), std::move(loader), early};
+}
+
+bool AssetLibrary::LoadsEarly(std::type_index type) const {
+  auto it = mLoaders.find(type);
+  return it != mLoaders.end() && it->second.early;
+}
+
+bool AssetLibrary::Has(std::type_index type, const std::string& name) const {
+  std::lock_guard lock(mCacheMutex);
+  return mCache.count({type, name}) != 0;
 }
 
 Asset* AssetLibrary::Get(std::type_index type, const std::string& name, std::string& error) {
-  auto key = std::make_pair(type, name);
-  if (auto it = mCache.find(key); it != mCache.end()) return it->second.get();
+  {
+    std::lock_guard lock(mCacheMutex);
+    if (auto it = mCache.find({type, name}); it != mCache.end()) return it->second.get();
+  }
+  auto asset = LoadDetached(type, name, error);
+  return asset ? Adopt(type, std::move(asset)) : nullptr;
+}
+
+std::unique_ptr<Asset> AssetLibrary::LoadDetached(std::type_index type, const std::string& name,
+                                                  std::string& error) const {
   auto loader = mLoaders.find(type);
   if (loader == mLoaders.end()) {
     error = "no asset named '" + name + "'";
@@ -30,12 +48,17 @@ Asset* AssetLibrary::Get(std::type_index type, const std::string& name, std::str
     if (!asset) return nullptr;
     asset->name = name;
     asset->path = p.string();
-    Asset* raw = asset.get();
-    mCache[key] = std::move(asset);
-    return raw;
+    return asset;
   }
   error = "no asset file '" + name + "' under " + mRoot;
   return nullptr;
+}
+
+Asset* AssetLibrary::Adopt(std::type_index type, std::unique_ptr<Asset> asset) {
+  std::lock_guard lock(mCacheMutex);
+  auto& slot = mCache[{type, asset->name}];
+  if (!slot) slot = std::move(asset);
+  return slot.get();
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
@@ -21,10 +22,18 @@ void RegisterRenderComponents() {
     t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
   }
   {
+    TypeBuilder<ModelRenderer> t(r.Register<ModelRenderer>("ModelRenderer"));
+    t.Field("model", &ModelRenderer::model)
+        .Field("isStatic", &ModelRenderer::isStatic)
+        .Field("color", &ModelRenderer::color);
+  }
+  {
     TypeBuilder<Light> t(r.Register<Light>("Light"));
     t.Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("ambientColor", &Light::ambientColor)
+        .Field("skyColor", &Light::skyColor)
+        .Field("groundColor", &Light::groundColor)
         .Field("fogColor", &Light::fogColor)
         .Field("fogStart", &Light::fogStart)
         .Field("fogEnd", &Light::fogEnd);

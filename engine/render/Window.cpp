@@ -301,7 +301,6 @@ void Window::Render() {
   m.ui.SetScreenSize(size.x, size.y);
   m.renderer->SetRenderScale(m.SceneScale());
   m.renderer->DrawScene(m.world, size);
-  int sceneDraws = m.renderer->DrawCalls();
   phases.Cpu(FramePhase::Draw3D) = watch.Lap();
   m.ui.BuildDrawList(m.uiList);
   phases.Cpu(FramePhase::UiBuild) = watch.Lap();
@@ -313,7 +312,8 @@ void Window::Render() {
     phases.Gpu(GpuPass::Scene) = gpu.sceneMs;
     phases.Gpu(GpuPass::Ui) = gpu.uiMs;
   }
-  m.timings.drawCalls = sceneDraws + m.renderer->DrawCalls();
+  m.timings.sceneDraws = m.renderer->SceneDrawCalls();
+  m.timings.uiDraws = m.renderer->UiDrawCalls();
   m.overlay.Draw(m.world, m.timings);
 
   ++m.frames;
