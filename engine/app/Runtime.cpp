@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -159,7 +160,7 @@ int Runtime::Start(std::string& error) {
   InstallFacades();
   std::error_code ec;
   if (!mOptions.memoryStore) {
-    fs::create_directories(mDataDir, ec);
+    PrivateFile::MakeFolders(mDataDir, ec);
     if (ec) {
       error = "cannot create the data folder " + mDataDir + ": " + ec.message();
       return 2;

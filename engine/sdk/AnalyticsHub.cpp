@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/BuildInfo.h"
 #include "engine/sdk/FileSink.h"
@@ -52,7 +53,7 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
   }
   auto inData = [&](const char* file) {
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
+    PrivateFile::MakeFolders(dataDir, ec);
     return (fs::path(dataDir) / file).string();
   };
   std::unique_ptr<AnalyticsSink> made;
