@@ -25,6 +25,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
 #include "engine/sdk/HouseAdsSdk.h"
+#include "engine/sdk/RedactAddress.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiSystem.h"
 
@@ -168,7 +169,8 @@ int Runtime::Start(std::string& error) {
     std::string logPath = (fs::path(mDataDir) / "log.txt").string();
     std::string startLine = "burrow " + mOptions.version + ": content " +
                             (mOptions.contentDir.empty() ? std::string("(none)") : mOptions.contentDir) + ", data " +
-                            mDataDir + ", analytics " + mOptions.analytics + ", culture " + Culture::Current().name;
+                            mDataDir + ", analytics " + RedactAddress(mOptions.analytics) + ", culture " +
+                            Culture::Current().name;
     if (!mLog.OpenFile(logPath, startLine))
       Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
   }

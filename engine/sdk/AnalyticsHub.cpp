@@ -13,6 +13,7 @@
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
 #include "engine/sdk/PumpedHttpSink.h"
+#include "engine/sdk/RedactAddress.h"
 
 namespace fs = std::filesystem;
 
@@ -40,14 +41,15 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
   warning.clear();
   bool http = sink.rfind("http:", 0) == 0 && sink.size() > 5;
   if (sink != "off" && sink != "memory" && sink != "file" && !http) {
-    error = "unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)";
+    error = RedactAddress("unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)");
     return false;
   }
   HttpSinkOptions options;
   if (http) {
     options.url = sink.substr(5);
     if (options.url.rfind("http://", 0) != 0 && options.url.rfind("https://", 0) != 0) {
-      error = "analytics: the collector address '" + options.url + "' must start with http:// or https://";
+      error =
+          RedactAddress("analytics: the collector address '" + options.url + "' must start with http:// or https://");
       return false;
     }
   }

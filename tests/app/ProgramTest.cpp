@@ -217,6 +217,16 @@ TEST_F(ProgramTest, WhatTheGameWritesIsPrivateWhateverTheUmask) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), file), seen.end()) << file;
 }
 
+TEST_F(ProgramTest, TheStartLineNamesTheCollectorWithoutItsSecrets) {
+  Result r = Run("--headless --frames 2 --content '" + std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" +
+                 (dir / "data").string() +
+                 "' --scene room --analytics 'http:http://ann:hunter2@127.0.0.1:9/e?password=hunter2'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string log = Slurp(dir / "data" / "log.txt");
+  EXPECT_NE(log.find(", analytics http:http://127.0.0.1:9/e?password=***, "), std::string::npos) << log;
+  EXPECT_EQ((log + r.err).find("hunter2"), std::string::npos) << log << r.err;
+}
+
 TEST_F(ProgramTest, ACrashLeavesAReportAndTheNextStartSaysSoOnce) {
   std::ofstream(dir / "forever.script") << "echo ready\nframes 1000000000\n";
   const std::string data = (dir / "data").string();
