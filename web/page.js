@@ -192,7 +192,7 @@
   }
 
   // analytics.json beside the page names the collector: {"collector": "https://..."}.
-  // None there: events stay in the data folder. A broken one: analytics off.
+  // None named (null, or no file): events stay in the data folder. A broken one: analytics off.
   function readCollector() {
     Module.addRunDependency('analytics.json');
     fetch('analytics.json', { cache: 'no-store', credentials: 'same-origin' }).then(function (r) {
@@ -201,7 +201,9 @@
       return r.json();
     }).then(function (conf) {
       if (conf === null) return;
-      var url = conf && conf.collector;
+      if (typeof conf !== 'object' || Array.isArray(conf)) throw new Error('not a JSON object');
+      var url = conf.collector;
+      if (url === null || url === undefined) return;
       if (typeof url !== 'string' || !/^https?:\/\/[^\s]+$/.test(url)) throw new Error('no http(s) "collector" address');
       args.push('--analytics=http:' + url);
     }).catch(function (e) {
