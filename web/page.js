@@ -184,7 +184,9 @@
         try { FS.mkdir(dir); } catch (e) { /* there already */ }
       }
       var real = FS.lookupPath(dir, { follow: true }).path;
-      if (real !== kPageDir && real.indexOf(kPageDir + '/') !== 0) throw new Error('it would land outside ' + kPageDir);
+      if (real !== kPageDir && real.indexOf(kPageDir + '/') !== 0) {
+        throw new Error('it would land outside ' + kPageDir);
+      }
       FS.writeFile(dir + '/' + parts[parts.length - 1], new Uint8Array(bytes));
     }).catch(function (e) {
       console.error('burrow: cannot fetch ' + path + ': ' + e.message);
@@ -204,7 +206,9 @@
       if (typeof conf !== 'object' || Array.isArray(conf)) throw new Error('not a JSON object');
       var url = conf.collector;
       if (url === null || url === undefined) return;
-      if (typeof url !== 'string' || !/^https?:\/\/[^\s]+$/.test(url)) throw new Error('no http(s) "collector" address');
+      if (typeof url !== 'string' || !/^https?:\/\/[^\s]+$/.test(url)) {
+        throw new Error('no http(s) "collector" address');
+      }
       args.push('--analytics=http:' + url);
     }).catch(function (e) {
       console.error('burrow: analytics.json: ' + e.message + '; analytics off');
@@ -214,7 +218,8 @@
 
   // What the page's Content-Security-Policy stops, on the console like any other fault.
   document.addEventListener('securitypolicyviolation', function (e) {
-    console.error('burrow: the page\'s policy blocked ' + (e.blockedURI || 'inline code') + ' (' + e.violatedDirective + ')');
+    var what = e.blockedURI || 'inline code';
+    console.error('burrow: the page\'s policy blocked ' + what + ' (' + e.violatedDirective + ')');
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
@@ -235,9 +240,9 @@
       console.log('burrow: exit 134');
       window.burrowExitCode = 134;
     },
+    noInitialRun: refused.length > 0,
     // Marks of the start (performance.getEntriesByType('mark')): the program
     // compiled, the data folder read, main() called, the first frame shown.
-    noInitialRun: refused.length > 0,
     preRun: [function () {
       performance.mark('burrow-compiled');
       if (refused.length) return;
