@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
 #include "engine/sdk/HouseAdsSdk.h"
+#include "engine/sdk/RedactAddress.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiSystem.h"
 
@@ -161,7 +163,7 @@ int Runtime::Start(std::string& error) {
   InstallFacades();
   std::error_code ec;
   if (!mOptions.memoryStore) {
-    fs::create_directories(mDataDir, ec);
+    PrivateFile::MakeFolders(mDataDir, ec);
     if (ec) {
       error = "cannot create the data folder " + mDataDir + ": " + ec.message();
       return 2;
@@ -169,7 +171,8 @@ int Runtime::Start(std::string& error) {
     std::string logPath = (fs::path(mDataDir) / "log.txt").string();
     std::string startLine = "burrow " + mOptions.version + ": content " +
                             (mOptions.contentDir.empty() ? std::string("(none)") : mOptions.contentDir) + ", data " +
-                            mDataDir + ", analytics " + mOptions.analytics + ", culture " + Culture::Current().name;
+                            mDataDir + ", analytics " + RedactAddress(mOptions.analytics) + ", culture " +
+                            Culture::Current().name;
     if (!mLog.OpenFile(logPath, startLine))
       Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
   }

@@ -1,5 +1,6 @@
 #include "engine/core/Asset.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace eng {
@@ -16,6 +17,25 @@ bool AssetLibrary::LoadsEarly(std::type_index type) const {
 bool AssetLibrary::Has(std::type_index type, const std::string& name) const {
   std::lock_guard lock(mCacheMutex);
   return mCache.count({type, name}) != 0;
+}
+
+bool AssetLibrary::InsideRoot(const std::string& name, const std::vector<std::filesystem::path>& candidates) const {
+  namespace fs = std::filesystem;
+  fs::path given(name);
+  if (name.empty() || given.has_root_path()) return false;
+  for (const auto& part : given)
+    if (part == "..") return false;
+  // A link inside the folder may still point out of it: compare where each candidate resolves to.
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(mRoot, ec);
+  if (ec) return false;
+  if (!root.has_filename()) root = root.parent_path();  // "assets/" ends in an empty part
+  for (const auto& p : candidates) {
+    fs::path resolved = fs::weakly_canonical(p, ec);
+    if (ec) return false;
+    if (std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end()).first != root.end()) return false;
+  }
+  return true;
 }
 
 Asset* AssetLibrary::Get(std::type_index type, const std::string& name, std::string& error) {
@@ -35,12 +55,14 @@ std::unique_ptr<Asset> AssetLibrary::LoadDetached(std::type_index type, const st
     return nullptr;
   }
   namespace fs = std::filesystem;
-  if (name.find("..") != std::string::npos) {
+  std::vector<fs::path> candidates{fs::path(mRoot) / name};
+  for (auto& ext : loader->second.extensions) candidates.push_back(fs::path(mRoot) / (name + ext));
+  // Refused before anything is looked up, with one message, so a scene cannot
+  // learn whether a file outside the content folder exists.
+  if (!InsideRoot(name, candidates)) {
     error = "asset name '" + name + "' leaves the content folder";
     return nullptr;
   }
-  std::vector<fs::path> candidates{fs::path(mRoot) / name};
-  for (auto& ext : loader->second.extensions) candidates.push_back(fs::path(mRoot) / (name + ext));
   for (auto& p : candidates) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) continue;

@@ -3,6 +3,7 @@
 // a file under the content folder by name, with or without its extension,
 // through the loader that a module registered for the asset's type.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +60,8 @@ class AssetLibrary {
   static void SetCurrent(AssetLibrary* lib) { sCurrent = lib; }
 
  private:
+  /// Whether the name is relative and every candidate file resolves under the root.
+  bool InsideRoot(const std::string& name, const std::vector<std::filesystem::path>& candidates) const;
   struct LoaderEntry {
     std::vector<std::string> extensions;
     Loader load;

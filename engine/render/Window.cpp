@@ -10,6 +10,7 @@
 
 #include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/input/InputState.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderScale.h"
@@ -109,7 +110,8 @@ struct Window::Impl {
     }
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty()) PrivateFile::MakeFolders(parent, ec);
+    PrivateFile::Create(path);
     if (!stbi_write_png(path.c_str(), lastSize.x, lastSize.y, 4, lastFrame.data(), lastSize.x * 4)) {
       error = "screenshot " + path + ": cannot write the file";
       return false;
