@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/BuildInfo.h"
 #include "engine/sdk/DeleteRequest.h"
@@ -13,6 +14,7 @@
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
 #include "engine/sdk/PumpedHttpSink.h"
+#include "engine/sdk/RedactAddress.h"
 
 namespace fs = std::filesystem;
 
@@ -43,13 +45,13 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
   warning.clear();
   bool http = sink.rfind("http:", 0) == 0 && sink.size() > 5;
   if (sink != "off" && sink != "memory" && sink != "file" && !http) {
-    error = "unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)";
+    error = RedactAddress("unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)");
     return false;
   }
   if (http) {
     std::string url = sink.substr(5);
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-      error = "analytics: the collector address '" + url + "' must start with http:// or https://";
+      error = RedactAddress("analytics: the collector address '" + url + "' must start with http:// or https://");
       return false;
     }
   }
@@ -62,7 +64,7 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
 
 std::string AnalyticsHub::InDataDir(const char* file) const {
   std::error_code ec;
-  fs::create_directories(mDataDir, ec);
+  PrivateFile::MakeFolders(mDataDir, ec);
   return (fs::path(mDataDir) / file).string();
 }
 

@@ -1,16 +1,13 @@
 #include "engine/sdk/ConsentRecord.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+
+#include "engine/core/PrivateFile.h"
 
 namespace fs = std::filesystem;
 
@@ -18,30 +15,16 @@ namespace eng {
 
 namespace {
 
-bool IsInstallId(const std::string& id) {
-  return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 // Written whole or not at all, readable by the player alone.
 bool WritePrivate(const std::string& path, const std::string& text, std::string& error) {
   std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0;
-  for (std::size_t at = 0; ok && at < text.size();) {
-    ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) at += std::size_t(n);
-  }
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    fs::remove(tmp, ec);
-  }
-  return ok;
+  if (PrivateFile::MakeFolders(fs::path(path).parent_path(), ec) && PrivateFile::Replace(path, text, ec)) return true;
+  error = "cannot write " + path + ": " + ec.message();
+  return false;
+}
+
+bool IsInstallId(const std::string& id) {
+  return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool ReadAll(const std::string& path, std::string& text) {

@@ -4,7 +4,7 @@
 // the runtime's analytics SDK, which sends events only after a yes.
 
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/flow/ConsentNotice.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/scene/Registry.h"
 #include "engine/sdk/AnalyticsHub.h"
 
 namespace game {
