@@ -18,7 +18,7 @@ namespace {
 // Written whole or not at all, readable by the player alone.
 bool WritePrivate(const std::string& path, const std::string& text, std::string& error) {
   std::error_code ec;
-  if (PrivateFile::MakeFolders(fs::path(path).parent_path(), ec) && PrivateFile::Replace(path, text, ec)) return true;
+  if (PrivateFile::Replace(path, text, ec)) return true;
   error = "cannot write " + path + ": " + ec.message();
   return false;
 }
