@@ -53,6 +53,8 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
                     "0.5",
                     "--ads-latency",
                     "0",
+                    "--ads-cap",
+                    "off",
                     "--culture",
                     "de-DE",
                     "--watch",
@@ -73,6 +75,7 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
   EXPECT_EQ(o.ads, "manual");
   EXPECT_DOUBLE_EQ(o.adsFill, 0.5);
   EXPECT_DOUBLE_EQ(o.adsLatency, 0.0);
+  EXPECT_FALSE(o.adsCap);
   EXPECT_EQ(o.culture, "de-DE");
   EXPECT_TRUE(o.freshStore);
   EXPECT_EQ(p.cli.FirstScene().name, "gathering");
@@ -86,6 +89,7 @@ TEST(CommandLine, DefaultsAreAWindowedRunOfSceneZero) {
   EXPECT_FALSE(p.cli.runtime.freshStore);
   EXPECT_EQ(p.cli.runtime.analytics, "file");
   EXPECT_EQ(p.cli.runtime.ads, "auto");
+  EXPECT_TRUE(p.cli.runtime.adsCap);
   EXPECT_EQ(p.cli.FirstScene().index, 0);
   EXPECT_TRUE(p.cli.FirstScene().name.empty());
   EXPECT_EQ(p.cli.FramesToRun(600), 600);
