@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FlowLayout.h"
+#include "engine/ui/GiveWay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/OnScreenControls.h"
@@ -82,6 +83,10 @@ void RegisterUiComponents() {
   {
     TypeBuilder<PortraitHint> t(r.Register<PortraitHint>("PortraitHint"));
     t.Field("target", &PortraitHint::target);
+  }
+  {
+    TypeBuilder<GiveWay> t(r.Register<GiveWay>("GiveWay"));
+    t.Field("panel", &GiveWay::panel);
   }
   {
     TypeBuilder<Slider> t(r.Register<Slider>("Slider"));

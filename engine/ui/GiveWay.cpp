@@ -1,0 +1,14 @@
+#include "engine/ui/GiveWay.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+void GiveWay::LateUpdate() {
+  auto* canvas = GetComponent<Canvas>();
+  if (!canvas || !panel) return;
+  bool shown = !panel->activeInHierarchy();
+  if (canvas->IsEnabled() != shown) canvas->SetEnabled(shown);
+}
+
+}  // namespace eng
