@@ -242,7 +242,8 @@ class SettingKeptTest(harness.PageTest):
 
     def open(self, browser, name):
         page = browser.new_page(PHONE_SIDEWAYS)
-        page.goto(harness.page_url(self.server))
+        # The second visit waits on the ad kept for a second opening, seconds after the first visit.
+        page.goto(harness.page_url(self.server, ads_cap="off"))
         harness.require_hooks(page)
         harness.wait_query(page, "scene.index", "0")
         page.screenshot(os.path.join(self.dir, name + ".png"))
