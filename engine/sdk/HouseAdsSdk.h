@@ -1,6 +1,7 @@
 #pragma once
 // The local house-ads SDK: behaves like a remote one (asynchronous, can fail,
-// calls back from its own worker thread) and keeps a record of every call.
+// calls back from its own worker thread, caps how often interstitials fill)
+// and keeps a record of every call.
 
 #include <cstdint>
 #include <memory>
