@@ -21,6 +21,7 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   std::string analytics = o.analytics;
   bool fresh = false;
   bool headless = false;
+  std::string adsCap = "on";
   std::string version = "burrow " + versionNumber;
 
   // An empty value would silently mean the default.
@@ -105,6 +106,10 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_option("--ads-latency", o.adsLatency, "Seconds before an ad load completes (default 0.3)")
       ->check(finite)
       ->check(CLI::Range(0.0, 3600.0));
+  app.add_option("--ads-cap", adsCap,
+                 "on: interstitials fill as a real network caps them, none in the first minutes on a "
+                 "device, then at most one each 3 minutes; off: every load may fill (default on)")
+      ->check(CLI::IsMember({"on", "off"}));
   app.add_option("--culture", o.culture, "Culture for number and date formats (default from the environment)")
       ->check(CLI::Validator(
           [](std::string& v) -> std::string {
@@ -141,6 +146,7 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   o.logLevel = kLevels.at(logLevel);
   o.analytics = analytics;
   o.freshStore = fresh;
+  o.adsCap = adsCap == "on";
   o.headless = headless;
   if (!o.screenshotPath.empty()) o.screenshotFrame = frames;
   // Seconds beyond what a frame count holds would overflow it.

@@ -98,6 +98,9 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   ads.latency = mOptions.adsLatency;
   ads.headless = mOptions.headless;
   ads.seed = mOptions.seed;
+  ads.cap.on = mOptions.adsCap;
+  // The cap is the device's: kept beside the store, but a new run's wipe leaves it.
+  if (!mOptions.memoryStore) ads.cap.file = (fs::path(mDataDir) / "house-ads.json").string();
   mAds = std::make_unique<HouseAdsSdk>(ads);
   // The ads are drawn in the window only: headless runs and scripts see the
   // SDK's record, and a scripted click is never swallowed by a house ad.

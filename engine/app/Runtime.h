@@ -47,6 +47,7 @@ struct RuntimeOptions {
   std::string ads = "auto";        // auto | manual | off
   double adsFill = 1.0;
   double adsLatency = 0.3;
+  bool adsCap = true;   // the house-ads service caps how often interstitials fill
   std::string culture;  // empty: from the environment
   std::string screenshotPath;
   long long screenshotFrame = -1;

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FlowLayout.h"
+#include "engine/ui/GiveWay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/JoystickWidget.h"
 #include "engine/ui/OnScreenControls.h"
@@ -54,6 +55,7 @@ void RegisterUiComponents() {
   r.Register<FlowLayout>("FlowLayout");
   r.Register<PortraitRect>("PortraitRect");
   r.Register<PortraitHint>("PortraitHint");
+  r.Register<GiveWay>("GiveWay");
   r.Register<Slider>("Slider");
   r.Register<Toggle>("Toggle");
 }

@@ -2,6 +2,7 @@
 #include "game/GameComponents.h"
 #include "game/flow/AppInfo.h"
 #include "game/flow/BestResultLabel.h"
+#include "game/flow/ButtonClicks.h"
 #include "game/flow/ConsentChoice.h"
 #include "game/flow/ConsentNotice.h"
 #include "game/flow/GDPR.h"
@@ -21,6 +22,7 @@ void RegisterFlow() {
   r.Register<SettingsPanel>("SettingsPanel");
   r.Register<SaveSystem>("SaveSystem");
   r.Register<BestResultLabel>("BestResultLabel");
+  r.Register<ButtonClicks>("ButtonClicks");
 }
 
 }  // namespace game

@@ -53,6 +53,8 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
                     "0.5",
                     "--ads-latency",
                     "0",
+                    "--ads-cap",
+                    "off",
                     "--culture",
                     "de-DE",
                     "--watch",
@@ -75,6 +77,7 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
   EXPECT_EQ(o.ads, "manual");
   EXPECT_DOUBLE_EQ(o.adsFill, 0.5);
   EXPECT_DOUBLE_EQ(o.adsLatency, 0.0);
+  EXPECT_FALSE(o.adsCap);
   EXPECT_EQ(o.culture, "de-DE");
   EXPECT_EQ(o.consent, "yes");
   EXPECT_TRUE(o.freshStore);
