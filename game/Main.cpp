@@ -99,6 +99,8 @@ int Begin(Game& game, int argc, char** argv) {
       if (runtime->world().time().frameCount != before) recorder.Add(runtime->world().phases(), ms);
     }
     recorder.Print(std::cout);
+    if (auto* w = runtime->window())
+      std::cout << "draw calls: scene " << w->Timings().sceneDraws << ", ui " << w->Timings().uiDraws << "\n";
     return 0;
   }
   if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {
