@@ -61,6 +61,7 @@ int Begin(Game& game, int argc, char** argv) {
 
   game::RegisterGameComponents();
   auto& runtime = game.runtime;
+  cli.runtime.firstScene = cli.FirstScene();
   runtime = std::make_unique<eng::Runtime>(cli.runtime);
   std::string error;
   game.watch = std::make_unique<eng::StateWatch>(*runtime, std::cout);
