@@ -167,7 +167,7 @@ void GlRenderer::PointInstances(std::size_t first) {
 GlRenderer::~GlRenderer() {
   for (auto& [name, m] : mMeshes) Free(m);
   for (auto& g : mModels)
-    for (auto& m : g.parts) Free(m);
+    for (auto& m : g->parts) Free(m);
   for (auto& f : mFolds)
     for (auto& m : f.batches) Free(m);
   for (auto& [pic, tex] : mTextures) {
@@ -320,16 +320,16 @@ void GlRenderer::Append(GpuMesh& m, std::span<const ModelVertex> vertices, std::
 
 const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
   for (auto& g : mModels)
-    if (g.key == &model && g.model.Get() == &model) return g;
+    if (g->key == &model && g->model.Get() == &model) return *g;
   // Forget the models that are gone (their address may come back as another).
   mModels.erase(std::remove_if(mModels.begin(), mModels.end(),
-                               [&](GpuModel& g) {
-                                 if (g.model.Get() == g.key) return false;
-                                 for (auto& m : g.parts) Free(m);
+                               [&](std::unique_ptr<GpuModel>& g) {
+                                 if (g->model.Get() == g->key) return false;
+                                 for (auto& m : g->parts) Free(m);
                                  return true;
                                }),
                 mModels.end());
-  GpuModel& g = mModels.emplace_back();
+  GpuModel& g = *mModels.emplace_back(std::make_unique<GpuModel>());
   g.model = Ref<Model>(const_cast<Model*>(&model));
   g.key = &model;
   for (const ModelPart& part : model.parts) {

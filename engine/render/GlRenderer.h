@@ -119,7 +119,7 @@ class GlRenderer {
   glm::ivec2 mTargetSize{0};
   GpuTimer mTimer;
   std::map<std::string, GpuMesh> mMeshes;
-  std::vector<GpuModel> mModels;
+  std::vector<std::unique_ptr<GpuModel>> mModels;  // kept in place: a frame's draws point into them
   std::vector<Fold> mFolds;
   std::uint64_t mFrame = 0;
   std::size_t mModelBytes = 0;
