@@ -227,6 +227,9 @@ int Runtime::Start(std::string& error) {
       return 2;
     }
   }
+  // Reading the scene needs no window, and opening one takes the longest.
+  if (!mOptions.headless && mOptions.firstScene && mWorld->LoadScene(*mOptions.firstScene, true))
+    mFirstAhead = mOptions.firstScene;
 
   if (!mOptions.headless) {
     mUi->PrefetchFont();
@@ -266,7 +269,10 @@ int Runtime::Start(std::string& error) {
 
 bool Runtime::LoadFirstScene(const SceneKey& key, std::string& error) {
   InstallFacades();
-  if (!mWorld->LoadScene(key, false)) {
+  if (mFirstAhead && mFirstAhead->index == key.index && mFirstAhead->name == key.name) {
+    mFirstAhead.reset();
+    mWorld->FinishBackgroundLoad();
+  } else if (!mWorld->LoadScene(key, false)) {
     error = "cannot load the first scene " + key.Describe();
     return false;
   }

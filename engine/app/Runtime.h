@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Asset.h"
@@ -52,6 +53,9 @@ struct RuntimeOptions {
   std::string screenshotPath;
   long long screenshotFrame = -1;
   std::string version = "0";  // the game's, for the log's start line
+  /// The scene LoadFirstScene will be asked for: with a window, Start reads
+  /// it (models and all) on another thread while the window opens.
+  std::optional<SceneKey> firstScene;
 
   /// What tests start from: the store in memory, a quiet log, events kept in memory.
   static RuntimeOptions ForTests() {
@@ -111,6 +115,7 @@ class Runtime {
   static std::string FindContent(const std::string& given, const std::string& executable);
 
  private:
+  std::optional<SceneKey> mFirstAhead;  // being read since Start
   void InstallFacades();
   /// Hands the player's settings to audio, input and the UI.
   void ApplySettings();
