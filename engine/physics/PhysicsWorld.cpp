@@ -534,10 +534,10 @@ struct PhysicsWorld::Impl {
       b->lastPos = t.position();
       b->lastRot = t.rotation();
     }
-    // Statics, triggers and capsules follow their objects (those under a body
-    // have just moved); bodies after the step.
+    // Capsules, and triggers under a body that has just moved, follow their
+    // objects; nothing else moved in the step.
     for (auto& p : colliders)
-      if (p->own && (Remark(*p) || p->capsule)) Repose(*p);
+      if (p->own && (p->capsule || (p->triggerSeesStatic && Remark(*p)))) Repose(*p);
     for (auto& b : bodies)
       if (b->inWorld) world.updateSingleAabb(b->body.get());
     DetectTriggers();
