@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -104,22 +105,13 @@ void main() {
 #endif
 })";
 
-// One triangle over the whole screen: the smaller scene scaled up, or the
-// overdraw counts turned into colours.
+// One triangle over the whole screen: the overdraw counts turned into colours.
 const char* kBlitVs = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
   vUv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
-})";
-
-const char* kBlitFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-  oColor = vec4(texture(uTex, vUv).rgb, 1.0);
 })";
 
 // Fragments per pixel: none black, one blue, two green, three yellow, four
@@ -179,13 +171,12 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(bool gles, std::string& error) {
   mGles = gles;
+  // Only what a frame draws at start: the overdraw view's programs are
+  // compiled when it is first switched on.
   const char* textured = "#define TEXTURED\n";
   if (!mMeshShader.Build(gles, kMeshVs, kMeshFs, error) ||
       !mTexturedMeshShader.Build(gles, kMeshVs, kMeshFs, error, textured) ||
-      !mCountMeshShader.Build(gles, kMeshVs, kCountFs, error) || !mUiShader.Build(gles, kUiVs, kUiFs, error) ||
-      !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured) ||
-      !mCountUiShader.Build(gles, kUiVs, kCountFs, error) || !mBlitShader.Build(gles, kBlitVs, kBlitFs, error) ||
-      !mRampShader.Build(gles, kBlitVs, kRampFs, error))
+      !mUiShader.Build(gles, kUiVs, kUiFs, error) || !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured))
     return false;
   glGenVertexArrays(1, &mBlitVao);
   mTimer.Init(gles);
@@ -211,6 +202,18 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
   glBindVertexArray(0);
   return true;
+}
+
+void GlRenderer::SetOverdrawView(bool on) {
+  if (on && !mRampShader.id()) {
+    std::string error;
+    if (!mCountMeshShader.Build(mGles, kMeshVs, kCountFs, error) ||
+        !mCountUiShader.Build(mGles, kUiVs, kCountFs, error) || !mRampShader.Build(mGles, kBlitVs, kRampFs, error)) {
+      Log::Error("overdraw view: " + error);
+      return;
+    }
+  }
+  mOverdraw = on;
 }
 
 const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
@@ -295,7 +298,7 @@ void GlRenderer::BindTarget(const glm::ivec2& size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mTargetDepth);
 }
 
-void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
+void GlRenderer::Present(const glm::ivec2& size, const Shader* shader) {
   // A tiled phone GPU would otherwise write the target's depth out to memory
   // and read the screen's old pixels back in, for nothing.
   if (mGles) {
@@ -307,12 +310,21 @@ void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
     const GLenum screen[] = {GL_COLOR, GL_DEPTH};
     glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, screen);
   }
+  if (!shader) {
+    // The plain scale-up: one filtered copy, no shader or triangle to set up.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mTargetFbo);
+    glBlitFramebuffer(0, 0, mTargetSize.x, mTargetSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++mDrawCalls;
+    return;
+  }
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  shader.Use();
-  glUniform1i(shader.Uniform("uTex"), 0);
+  shader->Use();
+  glUniform1i(shader->Uniform("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mTargetColor);
   glBindVertexArray(mBlitVao);
@@ -337,7 +349,7 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   glClearColor(bg.x, bg.y, bg.z, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawMeshes(world, size);
-  if (mOffscreen && !mOverdraw) Present(size, mBlitShader);
+  if (mOffscreen && !mOverdraw) Present(size, nullptr);
   mTimer.End();
 }
 
@@ -487,7 +499,7 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
 }
 
 void GlRenderer::EndFrame(const glm::ivec2& size) {
-  if (mOverdraw) Present(size, mRampShader);
+  if (mOverdraw) Present(size, &mRampShader);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   mTimer.EndFrame();
 }

@@ -36,7 +36,8 @@ class GlRenderer {
   void SetRenderScale(float scale);
   float renderScale() const { return mScale; }
   /// Fragments per pixel as colours instead of the picture (a debug view).
-  void SetOverdrawView(bool on) { mOverdraw = on; }
+  /// Its programs are compiled the first time; a failure is logged and leaves it off.
+  void SetOverdrawView(bool on);
   bool OverdrawView() const { return mOverdraw; }
   /// GPU time of the last frame whose queries have come back.
   const GpuPassTimes& GpuTimes() const { return mTimer.Times(); }
@@ -66,15 +67,16 @@ class GlRenderer {
   void DrawMeshes(World& world, const glm::ivec2& size);
   // Binds the off-screen target of that size, made or remade as needed.
   void BindTarget(const glm::ivec2& size);
-  // Draws the off-screen target over the whole screen, as it is or as overdraw colours.
-  void Present(const glm::ivec2& size, const Shader& shader);
+  // Draws the off-screen target over the whole screen: scaled up as it is
+  // (no shader) or through `shader` (the overdraw colours).
+  void Present(const glm::ivec2& size, const Shader* shader);
   const GpuMesh* MeshFor(const std::string& name);
   unsigned TextureFor(const Picture* picture);
 
   bool mGles = false;
   Shader mMeshShader, mTexturedMeshShader, mCountMeshShader;
   Shader mUiShader, mTexturedUiShader, mCountUiShader;
-  Shader mBlitShader, mRampShader;
+  Shader mRampShader;
   float mScale = 1.f;
   bool mOverdraw = false;
   bool mOffscreen = false;  // this frame's scene went into the target
