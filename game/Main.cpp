@@ -99,6 +99,12 @@ int Begin(Game& game, int argc, char** argv) {
       if (runtime->world().time().frameCount != before) recorder.Add(runtime->world().phases(), ms);
     }
     recorder.Print(std::cout);
+    if (auto* w = runtime->window()) {
+      // The last frame's counts: a still view draws the same every frame.
+      const eng::FrameTimings& t = w->Timings();
+      std::cout << "counts scene-draws " << t.sceneDraws << " ui-draws " << t.drawCalls - t.sceneDraws << " triangles "
+                << t.triangles << "\n";
+    }
     return 0;
   }
   if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {

@@ -29,7 +29,9 @@ struct OverlaySources {
 
 struct FrameTimings {
   double frameMs = 0;
-  int drawCalls = 0;
+  int drawCalls = 0;        // the whole frame's
+  int sceneDraws = 0;       // of them, the 3D scene's (with its scale-up)
+  long long triangles = 0;  // the 3D scene's
 };
 
 class DebugOverlay {

@@ -335,6 +335,7 @@ void GlRenderer::Present(const glm::ivec2& size, const Shader* shader) {
 
 void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   mDrawCalls = 0;
+  mTriangles = 0;
   mTimer.Begin(GpuTimer::kScene);
   // The overdraw view counts every pixel the UI draws too, so it takes the whole screen.
   glm::ivec2 sceneSize = mOverdraw ? size : RenderScale::SceneSize(size, mScale);
@@ -437,6 +438,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
     PointInstances(first);
     glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->count, GLsizei(end - first));
     ++mDrawCalls;
+    mTriangles += (long long)(d.mesh->count / 3) * (long long)(end - first);
     first = end;
   }
   glBindVertexArray(0);

@@ -43,7 +43,10 @@ class GlRenderer {
   const GpuPassTimes& GpuTimes() const { return mTimer.Times(); }
   /// The back buffer as RGBA rows, top row first.
   std::vector<unsigned char> ReadPixels(const glm::ivec2& size) const;
+  /// Draw calls since this frame's DrawScene: the scene's, then the UI's too.
   int DrawCalls() const { return mDrawCalls; }
+  /// Triangles the scene drew this frame.
+  long long Triangles() const { return mTriangles; }
 
  private:
   struct GpuMesh {
@@ -93,6 +96,7 @@ class GlRenderer {
   std::vector<Instance> mInstances;
   unsigned mInstanceVbo = 0;
   int mDrawCalls = 0;
+  long long mTriangles = 0;
 };
 
 }  // namespace eng

@@ -313,7 +313,9 @@ void Window::Render() {
     phases.Gpu(GpuPass::Scene) = gpu.sceneMs;
     phases.Gpu(GpuPass::Ui) = gpu.uiMs;
   }
-  m.timings.drawCalls = sceneDraws + m.renderer->DrawCalls();
+  m.timings.drawCalls = m.renderer->DrawCalls();  // counted from the scene on, UI included
+  m.timings.sceneDraws = sceneDraws;
+  m.timings.triangles = m.renderer->Triangles();
   m.overlay.Draw(m.world, m.timings);
 
   ++m.frames;
