@@ -171,20 +171,17 @@ void BM_HousePickRay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HouseLoad)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Complexity();
-BENCHMARK(BM_HouseLeave)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Complexity();
+// Whole scenes by the clock around them, five times per size.
+void SceneSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)
+      ->Range(100, 10000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Complexity();
+}
+BENCHMARK(BM_HouseLoad)->Apply(SceneSizes);
+BENCHMARK(BM_HouseLeave)->Apply(SceneSizes);
 BENCHMARK(BM_HouseFrame)
     ->RangeMultiplier(10)
     ->Range(100, 10000)
