@@ -37,7 +37,7 @@ btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat Gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 enum class ShapeKind { Box, Sphere, Capsule };
-enum class FieldKind { Point, Box, Sphere, Capsule, Mover };
+enum class SizeFields { Point, Box, Sphere, Capsule, Mover };
 
 // The scaled dimensions a shape was built from; a change rebuilds the shape.
 struct ShapeKey {
@@ -85,7 +85,7 @@ struct ColliderProxy {
   bool trigger = false;
   bool triggerSeesStatic = false;
   std::vector<ColliderProxy*> touching;  // triggers: what is inside now
-  FieldKind fields = FieldKind::Point;
+  SizeFields fields = SizeFields::Point;
   std::size_t slot = 0;  // index in the world's list
   ColliderMark mark;     // as last synced
   bool marked = false;   // false until the first sync
@@ -393,37 +393,37 @@ struct PhysicsWorld::Impl {
   }
 
   // The kind of a collider's size fields, found once: a sync reads them often.
-  static FieldKind FieldsOf(const Collider& c) {
-    if (dynamic_cast<const CharacterCapsule*>(&c)) return FieldKind::Mover;
-    if (dynamic_cast<const BoxCollider*>(&c)) return FieldKind::Box;
-    if (dynamic_cast<const SphereCollider*>(&c)) return FieldKind::Sphere;
-    if (dynamic_cast<const CapsuleCollider*>(&c)) return FieldKind::Capsule;
-    return FieldKind::Point;
+  static SizeFields FieldsOf(const Collider& c) {
+    if (dynamic_cast<const CharacterCapsule*>(&c)) return SizeFields::Mover;
+    if (dynamic_cast<const BoxCollider*>(&c)) return SizeFields::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return SizeFields::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return SizeFields::Capsule;
+    return SizeFields::Point;
   }
 
   static std::array<float, 7> ShapeFields(const ColliderProxy& p) {
     const Collider& c = *p.collider;
     std::array<float, 7> f{c.center.x, c.center.y, c.center.z, 0.f, 0.f, 0.f, 0.f};
     switch (p.fields) {
-      case FieldKind::Box: {
+      case SizeFields::Box: {
         const auto& b = static_cast<const BoxCollider&>(c);
         f[3] = b.size.x, f[4] = b.size.y, f[5] = b.size.z;
         break;
       }
-      case FieldKind::Sphere:
+      case SizeFields::Sphere:
         f[3] = static_cast<const SphereCollider&>(c).radius;
         break;
-      case FieldKind::Capsule: {
+      case SizeFields::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
         f[3] = cap.radius, f[4] = cap.height, f[5] = float(cap.direction);
         break;
       }
-      case FieldKind::Mover: {
+      case SizeFields::Mover: {
         const auto& m = static_cast<const CharacterCapsule&>(c);
         f[3] = m.radius, f[4] = m.height;
         break;
       }
-      case FieldKind::Point:
+      case SizeFields::Point:
         break;
     }
     return f;
