@@ -14,20 +14,20 @@ namespace {
 #else
 // Only looked up by name, so nothing here links the library.
 template <typename F>
-bool Find(void* handle, const char* name, F& slot) {
+bool FindMix(void* handle, const char* name, F& slot) {
   slot = reinterpret_cast<F>(dlsym(handle, name));
   return slot != nullptr;
 }
-#define BURROW_MIX(field) Find(handle, "Mix_" #field, lib.field)
+#define BURROW_MIX(field) FindMix(handle, "Mix_" #field, lib.field)
 #endif
 
-struct Opened {
+struct OpenedMixer {
   MixerLibrary lib;
   std::string error;  // why it did not open; empty when it did
 };
 
-Opened Open() {
-  Opened out;
+OpenedMixer OpenMixer() {
+  OpenedMixer out;
   MixerLibrary& lib = out.lib;
 #ifdef __EMSCRIPTEN__
   void* handle = nullptr;
@@ -56,7 +56,7 @@ Opened Open() {
 }  // namespace
 
 const MixerLibrary* MixerLibrary::Get(std::string& error) {
-  static const Opened opened = Open();  // once, even if several threads ask
+  static const OpenedMixer opened = OpenMixer();  // once, even if several threads ask
   if (!opened.error.empty()) {
     error = opened.error;
     return nullptr;
