@@ -135,6 +135,19 @@ void main() {
 // normal matrix in 7..9, the colour in 10.
 constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11;
 
+// Whether every quad of a picture command covers at least as many screen
+// pixels as it reads texels.
+bool Magnified(const UiDrawList& list, const UiDrawCommand& c) {
+  for (std::uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 6) {
+    const UiVertex& a = list.vertices[list.indices[i]];
+    const UiVertex& b = list.vertices[list.indices[i + 2]];
+    if (std::abs(b.position.x - a.position.x) < std::abs(b.uv.x - a.uv.x) * float(c.texture->width) ||
+        std::abs(b.position.y - a.position.y) < std::abs(b.uv.y - a.uv.y) * float(c.texture->height))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Points the instance attributes of the bound vertex array at the instances from `first` on.
@@ -164,6 +177,7 @@ GlRenderer::~GlRenderer() {
   if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
   if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
   if (mBlitVao) glDeleteVertexArrays(1, &mBlitVao);
+  if (mUiMagSampler) glDeleteSamplers(1, &mUiMagSampler);
   if (mTargetFbo) glDeleteFramebuffers(1, &mTargetFbo);
   if (mTargetColor) glDeleteTextures(1, &mTargetColor);
   if (mTargetDepth) glDeleteRenderbuffers(1, &mTargetDepth);
@@ -179,6 +193,13 @@ bool GlRenderer::Init(bool gles, std::string& error) {
       !mUiShader.Build(gles, kUiVs, kUiFs, error) || !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured))
     return false;
   glGenVertexArrays(1, &mBlitVao);
+  // Pictures drawn at full size or larger: the mip level is always the first,
+  // and a sampler without levels spares the software rasterizer choosing it.
+  glGenSamplers(1, &mUiMagSampler);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   mTimer.Init(gles);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &mWhite);
@@ -489,11 +510,13 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
     const Shader* sh = tex == mWhite ? plain : textured;
     if (sh != current) (current = sh)->Use();
     if (sh == textured) glUniform1i(uAlpha, c.alphaOnly ? 1 : 0);
+    glBindSampler(0, tex != mWhite && !c.alphaOnly && Magnified(list, c) ? mUiMagSampler : 0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                    (void*)(std::uintptr_t(c.firstIndex) * sizeof(std::uint32_t)));
     ++mDrawCalls;
   }
+  glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

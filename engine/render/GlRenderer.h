@@ -89,7 +89,7 @@ class GlRenderer {
   std::map<std::string, GpuMesh> mMeshes;
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;
-  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0;
+  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0, mUiMagSampler = 0;
   std::uint64_t mUiRevision = 0;  // of the UI list now in mUiVbo and mUiEbo
   // Kept to reuse their storage frame to frame.
   std::vector<Draw> mDraws;
