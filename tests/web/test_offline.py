@@ -100,10 +100,10 @@ class OfflineTest(unittest.TestCase):
 
     def test_a_new_version_is_taken_at_the_next_visit_only(self):
         with tempfile.TemporaryDirectory() as tmp:
-            old, new, site = (os.path.join(tmp, n) for n in ("old", "new", "site"))
-            shutil.copytree(harness.DIST, old)
+            site, new = os.path.join(tmp, "site"), os.path.join(tmp, "new")
+            shutil.copytree(harness.DIST, site)
             shutil.copytree(harness.DIST, new)
-            with open(os.path.join(old, "sw.js")) as f:
+            with open(os.path.join(site, "sw.js")) as f:
                 version = re.search(r"var version = '([0-9a-f]+)'", f.read()).group(1)
             other = version[::-1]
             for name in ("index.html", "sw.js"):
@@ -112,11 +112,10 @@ class OfflineTest(unittest.TestCase):
                     text = f.read()
                 with open(path, "w") as f:
                     f.write(text.replace(version, other))
-            os.symlink(old, site)
             server = self.start(site)
             self.first_visit(server)
-            os.remove(site)
-            os.symlink(new, site)  # the host now serves the new version
+            os.rename(site, os.path.join(tmp, "old"))
+            os.rename(new, site)  # the host now serves the new version
             running = self.visit(harness.page_url(server, scene=1, ads="off"))
             harness.require_hooks(running)
             self.assertEqual(running.eval("window.burrowVersion"), version, "the cached version opens first")
