@@ -214,6 +214,11 @@
     }).catch(function (e) { console.error('burrow: no offline play: ' + e.message); });
   }
 
+  function showStep(text, percent) {
+    loadingText.textContent = text;
+    loadingFill.style.width = percent + '%';
+  }
+
   // --- the program ---------------------------------------------------------
   var Module = window.Module = {
     arguments: args,
@@ -221,10 +226,11 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     locateFile: function (path) { return burrowFiles[path] || path; },
+    // The bar goes on past the download: the data folder, then main() (the
+    // store, the font, the first scene) until the first frame.
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) loadingFill.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
-      if (text) loadingText.textContent = text.replace(/\s*\(.*\)$/, '');
+      if (m) showStep('Downloading', 80 * Number(m[1]) / Number(m[2]));
     },
     onAbort: function (what) {
       console.error('burrow: aborted: ' + what);
@@ -235,6 +241,7 @@
     // compiled, the data folder read, main() called, the first frame shown.
     preRun: [function () {
       performance.mark('burrow-compiled');
+      showStep('Reading your progress', 85);
       var FS = Module.FS;
       FS.mkdir(kDataDir);
       var folderRead = function (err) {
@@ -247,6 +254,13 @@
         sync.ready = true;
         askToKeep(FS);
         performance.mark('burrow-data-folder');
+        // main() holds the page until the first frame: the bar is drawn at
+        // its last step before it starts.
+        showStep('Starting the game', 92);
+        Module.addRunDependency('painted');
+        requestAnimationFrame(function () {
+          requestAnimationFrame(function () { Module.removeRunDependency('painted'); });
+        });
         if (sync.again) { sync.again = false; runSync(); }
       };
       // Without IndexedDB the folder lives in memory for this visit (the

@@ -112,6 +112,8 @@ class OfflineTest(unittest.TestCase):
                     text = f.read()
                 with open(path, "w") as f:
                     f.write(text.replace(version, other))
+                for copy in (path + ".br", path + ".gz"):
+                    os.remove(copy)  # the old version's, which a host would send instead
             server = self.start(site)
             self.first_visit(server)
             os.rename(site, os.path.join(tmp, "old"))
