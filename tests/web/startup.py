@@ -4,6 +4,7 @@ machine), through a proxy on 127.0.0.1 that gives the link about 9 Mbit/s down a
 round trip. A first visit (nothing cached) and a warm one (the service worker's cache), each split
 by the page's burrow-* marks."""
 
+import queue
 import socket
 import threading
 import time
@@ -67,24 +68,40 @@ class ThrottleProxy:
 
     @staticmethod
     def _pump(src, dst, link):
-        # Chunks go out in order, each at its departure time; a closed end closes the other.
+        # The reader stamps each chunk with its departure and the writer sends it then, so the
+        # delay overlaps the transfer as on a real link; a closed end closes the other.
+        chunks = queue.Queue()
+
+        def write():
+            try:
+                while True:
+                    departure, data = chunks.get()
+                    if data is None:
+                        break
+                    wait = departure - time.monotonic()
+                    if wait > 0:
+                        time.sleep(wait)  # the emulated link's own timing, not a wait on the page
+                    dst.sendall(data)
+            except OSError:
+                pass
+            for s in (src, dst):
+                try:
+                    s.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                s.close()
+
+        writer = threading.Thread(target=write, daemon=True)
+        writer.start()
         try:
             while True:
                 data = src.recv(16384)
                 if not data:
                     break
-                wait = link.departure(time.monotonic(), len(data)) - time.monotonic()
-                if wait > 0:
-                    time.sleep(wait)  # the emulated link's own timing, not a wait on the page
-                dst.sendall(data)
+                chunks.put((link.departure(time.monotonic(), len(data)), data))
         except OSError:
             pass
-        for s in (src, dst):
-            try:
-                s.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-            s.close()
+        chunks.put((0, None))
 
     def close(self):
         self.closed = True

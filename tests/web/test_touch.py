@@ -24,7 +24,7 @@ def wrap(angle):
 class TouchRunTest(harness.PageTest):
     OUT = 'touch'
     VIEW = PHONE_SIDEWAYS
-    FULL_SCREEN = True  # the page asks for the whole screen, sideways, at the first touch
+    FULL_SCREEN = True  # the page asks for the whole screen at the first touch
 
     # --- reading the game ---------------------------------------------------------------------
 
@@ -208,9 +208,9 @@ class TouchRunTest(harness.PageTest):
 
 
 class UprightTouchRunTest(TouchRunTest):
-    """The same run on a phone held upright whose browser has no full screen (an iPhone's), so the
-    page never turns sideways: the controls sit where a portrait screen puts them. (Full screen in an
-    emulated phone neither turns it nor keeps touch moves coming to the page.)"""
+    """The same run on a phone held upright whose browser has no full screen (an iPhone's): the
+    controls sit where a portrait screen puts them. (In full screen an emulated phone's touch moves
+    reach the page but no longer move the joystick.)"""
     OUT = 'touch-upright'
     VIEW = cdp.PHONE
     FULL_SCREEN = False
