@@ -165,6 +165,16 @@
       }
     }
   }
+  // A browser that keeps a full-screen page's finger moves for itself (its
+  // touches can no longer be cancelled: an emulated phone's does) would stop
+  // the joystick: the page leaves full screen there and does not ask again.
+  window.addEventListener('touchstart', function (event) {
+    if (document.fullscreenElement && !event.cancelable && document.exitFullscreen) {
+      console.log('burrow: full screen keeps the touch moves from the game; left it');
+      window.burrowLeftFullScreen = true;
+      document.exitFullscreen().catch(function () {});
+    }
+  }, { capture: true, passive: true });
   ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, firstTouch, { capture: true, passive: true });
   });
