@@ -3,10 +3,9 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/OggVorbisLength.h"
+#include "engine/core/WholeFile.h"
 
 namespace eng {
 
@@ -36,13 +35,11 @@ bool AudioClip::MeasureLength(const std::vector<std::uint8_t>& bytes, float& sec
 }
 
 std::unique_ptr<Asset> AudioClip::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto clip = std::make_unique<AudioClip>();
+  if (!WholeFile::Read(path, clip->bytes)) {
     error = path + ": cannot open the sound file";
     return nullptr;
   }
-  auto clip = std::make_unique<AudioClip>();
-  clip->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   std::string why;
   if (!MeasureLength(clip->bytes, clip->length, why)) {
     error = path + ": " + why;
