@@ -153,5 +153,48 @@ class NoStorageTest(harness.PageTest):
         self.assertEqual(page.console_text().count("Progress is not being saved"), 1, page.console_text())
 
 
+STORED_PAGE_FACTS = """new Promise(done => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => done(null);
+  open.onsuccess = () => {
+    try {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/page.json');
+      get.onsuccess = () => done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+      get.onerror = () => done(null);
+    } catch (e) { done(null); }
+  };
+})"""
+
+IPHONE_SAFARI = ("Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+                 "Version/17.0 Mobile/15E148 Safari/604.1")
+
+
+class HomeScreenHintTest(harness.PageTest):
+    """On iOS Safari the menu says how to put the game on the home screen, once: the next visit, on
+    the same storage, says nothing. Other browsers never see it."""
+
+    OUT = "home-screen-hint"
+    HINT = "(n => n && n.textContent)(document.getElementById('home-screen-hint'))"
+
+    def visit(self, context, agent):
+        page = self.browser.new_page(cdp.PHONE, context=context)
+        if agent:
+            page.send("Emulation.setUserAgentOverride", userAgent=agent)
+        page.goto(harness.page_url(self.server))
+        page.wait_for("window.burrowReady", 120, "the first frame")
+        harness.browser_frames(page, 2)
+        return page
+
+    def test_shown_once_and_only_on_ios_safari(self):
+        context = self.browser.new_context()
+        page = self.visit(context, IPHONE_SAFARI)
+        self.assertIn("Home Screen", page.eval(self.HINT) or "")
+        # the page's note of it reaches IndexedDB within a second of the change
+        page.wait_for(STORED_PAGE_FACTS + ".then(f => !!(f && f.homeScreenHint))", 30, "the hint's note stored")
+        self.browser.send("Target.closeTarget", targetId=page.target)
+        self.assertIsNone(self.visit(context, IPHONE_SAFARI).eval(self.HINT))
+        self.assertIsNone(self.visit(self.browser.new_context(), None).eval(self.HINT))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
