@@ -69,6 +69,19 @@ self.addEventListener('fetch', function (event) {
     }
     return;  // anything else (the tests' scripts) comes from the network
   }
+  if (name === 'analytics.json') {
+    // The host may change the collector without a new version: the network's
+    // answer first, the kept one offline.
+    event.respondWith(caches.open(current).then(function (cache) {
+      return fetch(request).then(function (response) {
+        if (response.ok) cache.put(name, response.clone());
+        return response;
+      }, function () {
+        return cache.match(name).then(function (hit) { return hit || Response.error(); });
+      });
+    }));
+    return;
+  }
   event.respondWith(caches.open(current).then(function (cache) {
     return cache.match(name);
   }).then(function (hit) { return hit || fetch(request); }));

@@ -92,6 +92,11 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
             return "expected file, http:URL or off, got '" + v + "'";
           },
           "file|http:URL|off"));
+  auto* consentOpt =
+      app.add_option("--consent", o.consent,
+                     "Analytics answer of a scripted or headless run: yes|no (default: the player's own; none: "
+                     "nothing is sent)")
+          ->check(CLI::IsMember({"yes", "no"}));
   app.add_option("--ads", o.ads, "Ad SDK: auto|manual|off (default auto)")
       ->check(CLI::IsMember({"auto", "manual", "off"}));
   app.add_option("--ads-fill", o.adsFill, "Probability that an ad load succeeds (default 1)")
@@ -146,6 +151,12 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   // Headless draws nothing, so there would be no picture to write.
   if (headless && !o.screenshotPath.empty()) {
     err << "burrow: --screenshot needs a window, not --headless\n" << app.help("", CLI::AppFormatMode::Normal);
+    return 2;
+  }
+  // A player answers in the game: an option (or a link to the page) never answers for them.
+  if (consentOpt->count() && !headless && script.empty()) {
+    err << "burrow: --consent is for scripted and headless runs (with --script or --headless)\n"
+        << app.help("", CLI::AppFormatMode::Normal);
     return 2;
   }
   if (scene.empty()) {

@@ -29,7 +29,7 @@ class HouseAdsSdk;
 class AdOverlay;
 class StoreNotice;
 class BuildList;
-class DesktopHost;
+class AppHost;
 
 struct RuntimeOptions {
   bool headless = true;
@@ -43,6 +43,7 @@ struct RuntimeOptions {
   bool memoryStore = false;        // the store lives in memory (tests)
   bool freshStore = false;         // start with an empty store
   std::string analytics = "file";  // file | http:URL | off | memory
+  std::string consent;             // yes | no: this run's own answer; empty: the player's stored one
   std::string ads = "auto";        // auto | manual | off
   double adsFill = 1.0;
   double adsLatency = 0.3;
@@ -137,7 +138,7 @@ class Runtime {
   std::unique_ptr<HouseAdsSdk> mAds;
   std::unique_ptr<AdOverlay> mAdOverlay;
   std::unique_ptr<StoreNotice> mStoreNotice;
-  std::unique_ptr<DesktopHost> mHost;
+  std::unique_ptr<AppHost> mHost;
   std::uint64_t mLastTicks = 0;
 };
 

@@ -4,11 +4,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class Camera : public Component {
  public:
+  static void Reflect(TypeBuilder<Camera>& t);
   float fieldOfView = 60.f;  // vertical, degrees
   float nearClipPlane = 0.1f;
   float farClipPlane = 200.f;

@@ -1,62 +1,41 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
 
-namespace {
-
-void DecoratePrimitive(GameObject& object, PrimitiveType type) {
-  auto& r = object.AddComponent<MeshRenderer>();
-  switch (type) {
-    case PrimitiveType::Sphere:
-      r.mesh = "sphere";
-      break;
-    case PrimitiveType::Capsule:
-      r.mesh = "capsule";
-      break;
-    case PrimitiveType::Cylinder:
-      r.mesh = "cylinder";
-      break;
-    case PrimitiveType::Cube:
-      r.mesh = "cube";
-      break;
-    case PrimitiveType::Plane:
-      r.mesh = "plane";
-      break;
-  }
+// Header-only components describe themselves here.
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
 }
 
-}  // namespace
+void ModelRenderer::Reflect(TypeBuilder<ModelRenderer>& t) {
+  t.Field("model", &ModelRenderer::model)
+      .Field("isStatic", &ModelRenderer::isStatic)
+      .Field("color", &ModelRenderer::color);
+}
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+  t.Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("ambientColor", &Light::ambientColor)
+      .Field("skyColor", &Light::skyColor)
+      .Field("groundColor", &Light::groundColor)
+      .Field("fogColor", &Light::fogColor)
+      .Field("fogStart", &Light::fogStart)
+      .Field("fogEnd", &Light::fogEnd);
+}
 
 void RegisterRenderComponents() {
   auto& r = Registry::Instance();
-  {
-    TypeBuilder<Camera> t(r.Register<Camera>("Camera"));
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundColor", &Camera::backgroundColor);
-  }
-  {
-    TypeBuilder<MeshRenderer> t(r.Register<MeshRenderer>("MeshRenderer"));
-    t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
-  }
-  {
-    TypeBuilder<Light> t(r.Register<Light>("Light"));
-    t.Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("ambientColor", &Light::ambientColor)
-        .Field("fogColor", &Light::fogColor)
-        .Field("fogStart", &Light::fogStart)
-        .Field("fogEnd", &Light::fogEnd);
-  }
-  SetPrimitiveDecorator(&DecoratePrimitive);
+  r.Register<Camera>("Camera");
+  r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<ModelRenderer>("ModelRenderer");
+  r.Register<Light>("Light");
 }
 
 }  // namespace eng

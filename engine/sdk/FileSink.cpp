@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 
 namespace eng {
 
@@ -13,12 +15,17 @@ FileSink::~FileSink() {
 
 bool FileSink::Open(const std::string& path, std::string& error) {
   mPath = path;
-  mFile = std::fopen(path.c_str(), "a");
+  mFile = PrivateFile::Open(path, "a");
   if (!mFile) {
     error = "cannot open the analytics file " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
+}
+
+bool FileSink::Empty(const std::string& path, std::error_code& ec) {
+  std::filesystem::resize_file(path, 0, ec);
+  return !ec;
 }
 
 void FileSink::Send(const std::string& line) {

@@ -30,8 +30,8 @@ class MenuTest(harness.PageTest):
 
     def test_the_page_loads_its_folder_and_nothing_else(self):
         """Every file the page asks for is in its folder and found; every file there is used; all but
-        the page, its service worker and manifest are named after their content, so a new version
-        never mixes with an old one."""
+        the page, analytics.json, the service worker and the manifest are named after their content, so
+        a new version never mixes with an old one."""
         page = self.browser.new_page(cdp.PHONE, context=self.browser.new_context())
         asked, lock = {}, threading.Lock()
 
@@ -57,7 +57,7 @@ class MenuTest(harness.PageTest):
             kept = set(re.findall(r"'([^']+)'", re.search(r"var files = \[(.*?)\];", f.read()).group(1)))
         self.assertLessEqual(kept, shipped)
         self.assertEqual((set(ours) - {""}) | kept, shipped - copies - {"sw.js"})
-        for name in shipped - copies - {"index.html", "sw.js", "manifest.webmanifest"}:
+        for name in shipped - copies - {"index.html", "analytics.json", "sw.js", "manifest.webmanifest"}:
             self.assertRegex(name, r"[.-][0-9a-f]{8,}\.", "%s is not named after its content" % name)
 
     def test_menu_draws_again_after_a_lost_context(self):

@@ -88,6 +88,7 @@ class NginxTest(unittest.TestCase):
             ("index.html", "text/html", "no-cache"),
             ("sw.js", "text/javascript", "no-cache"),
             ("manifest.webmanifest", "application/manifest+json", "no-cache"),
+            ("analytics.json", "application/json", "no-cache"),
             (self.dist("burrow.*.js"), "text/javascript", immutable),
             (self.dist("burrow.*.wasm"), "application/wasm", immutable),
             (self.dist("burrow.*.data"), "application/octet-stream", immutable),
@@ -115,9 +116,9 @@ class NginxTest(unittest.TestCase):
             with self.subTest(path=path):
                 status, headers, _ = self.get(path)
                 self.assertEqual(status, 200 if path == "index.html" else 404)
-                self.assertEqual(headers["Content-Security-Policy"], "frame-ancestors 'self'")
+                self.assertEqual(headers["Content-Security-Policy"], "frame-ancestors 'none'")
                 self.assertEqual(headers["X-Content-Type-Options"], "nosniff")
-                self.assertEqual(headers["X-Frame-Options"], "SAMEORIGIN")
+                self.assertEqual(headers["X-Frame-Options"], "DENY")
 
 
 if __name__ == "__main__":
