@@ -235,6 +235,9 @@
   }
 
   // --- offline play --------------------------------------------------------
+  // The version the service worker keeps this page's files under (outside the
+  // script, whose hash the page's policy names).
+  var burrowVersion = window.burrowVersion = document.querySelector('meta[name="burrow-version"]').content;
   // The service worker keeps this version for the next visit, online or not;
   // once this version has started, it drops the files of older ones.
   function keepOffline() {
