@@ -6,7 +6,6 @@ import json
 import os
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -207,7 +206,7 @@ class LimitsTest(unittest.TestCase):
         path = self.folder / f"config-{len(os.listdir(self.folder))}.json"
         path.write_text(json.dumps(config))
         path.chmod(mode)
-        process = subprocess.Popen([sys.executable, str(TOOLS / "analytics-collector"), "--config", str(path)],
+        process = subprocess.Popen([str(TOOLS / "analytics-collector"), "--config", str(path)],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(lambda: process.poll() is None and (process.terminate(), process.wait()))
         address = f"http://127.0.0.1:{config['port']}"

@@ -3,7 +3,6 @@ passwords, 0600), its spool, its log, the chosen port and the PID."""
 
 import json
 import secrets
-import sys
 import time
 import urllib.error
 import urllib.request
@@ -79,7 +78,7 @@ class LocalCollector(Daemon):
             settings["origins"] = origins
         self.save(settings)
         self.port_file.write_text(f"{port}\n")
-        process = self.spawn([sys.executable, str(PROGRAM), "--config", str(self.config)], self.log)
+        process = self.spawn([str(PROGRAM), "--config", str(self.config)], self.log)
         deadline = time.monotonic() + timeout
         while not self.ready():
             if process.poll() is not None:

@@ -103,3 +103,39 @@ SELECT placement, kind, count() AS n FROM (
 WHERE kind != 'other'
 GROUP BY placement, kind
 """
+
+# A player is the install id a line carries after the player's yes; a line
+# without one (an older build) counts its session as a player of its own.
+PLAYER = "if(install_id != '', install_id, session_id)"
+DAY_NUMBER = "toRelativeDayNum(toDateTime(intDiv(timestamp_micros, 1000000)))"
+
+# For each first day, how many of its players were seen again 1, 7 and 30
+# days later (age 0 is the whole cohort).
+RETENTION = f"""
+SELECT first_day, age, count() AS players FROM (
+  SELECT player, days, arrayReduce('min', days) AS first_day FROM (
+    SELECT {PLAYER} AS player, groupUniqArray({DAY_NUMBER}) AS days
+    FROM {TABLE} FINAL GROUP BY player
+  )
+) ARRAY JOIN arrayMap(d -> d - first_day, days) AS age
+WHERE age IN (0, 1, 7, 30)
+GROUP BY first_day, age ORDER BY first_day, age
+"""
+
+# Players seen on the day, in the 7 days and in the 30 days up to it.
+ACTIVE = f"""
+SELECT window, day + k AS until, uniqExact(player) AS players FROM (
+  SELECT player, day, arrayJoin([1, 7, 30]) AS window FROM (
+    SELECT DISTINCT {PLAYER} AS player, {DAY_NUMBER} AS day FROM {TABLE} FINAL
+  )
+) ARRAY JOIN range(window) AS k
+WHERE until <= (SELECT max({DAY_NUMBER}) FROM {TABLE})
+GROUP BY window, until ORDER BY window, until
+"""
+
+# A session lasts until the game time of its last event.
+SESSION_LENGTHS = f"""
+SELECT count() AS sessions, avg(seconds) AS mean,
+       quantilesExact(0.1, 0.25, 0.5, 0.75, 0.9, 0.99)(seconds) AS quantiles
+FROM (SELECT session_id, max(game_time) AS seconds FROM {TABLE} FINAL GROUP BY session_id)
+"""
