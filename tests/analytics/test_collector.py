@@ -4,6 +4,7 @@ users hold even when reached from this machine."""
 
 import json
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -15,6 +16,9 @@ import urllib.request
 from pathlib import Path
 
 from support import TOOLS, Database, chserver
+
+import loadrun  # noqa: E402  (tools/analytics, on the path through support)
+from localcollector import LocalCollector  # noqa: E402
 
 ORIGIN = "https://play.burrow.test"
 SESSION = "5e55105e55105e55"
@@ -303,3 +307,20 @@ class UsersTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class KillTest(unittest.TestCase):
+    def test_nothing_taken_is_lost_when_clickhouse_and_the_collector_are_killed_mid_stream(self):
+        folder = Path(tempfile.mkdtemp(prefix="burrow-kill-"))
+        server, collector = chserver.LocalServer(folder / "clickhouse"), LocalCollector(folder / "collector")
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.addCleanup(server.stop)
+        self.addCleanup(collector.stop)
+
+        def start():
+            collector.start(server.start(collector.passwords()), limits=loadrun.LIMITS)
+
+        start()
+        accepted, _ = loadrun.run(server, collector, seconds=6, clients=3, kills=2, restart=start)
+        self.assertGreater(sum(accepted.values()), 3, "the clients got batches in")
+        self.assertEqual(loadrun.missing(server, accepted, timeout=60), 0)

@@ -59,12 +59,14 @@ class LocalCollector(Daemon):
         except (urllib.error.URLError, OSError):
             return False
 
-    def start(self, clickhouse, port=None, origins=None, timeout=30.0):
+    def start(self, clickhouse, port=None, origins=None, timeout=30.0, limits=None, cores=None):
         """Starts the collector in front of the server at clickhouse unless
-        it runs; returns its address."""
+        it runs as asked; returns its address. limits overrides settings
+        such as the rate limits; cores pins it (taskset's list)."""
         settings = self.settings()
         changed = settings["clickhouse"]["address"] != clickhouse or (origins is not None and
                                                                       origins != settings["origins"])
+        changed = changed or any(settings.get(k) != v for k, v in (limits or {}).items())
         if self.pid() and not changed and (not port or port == self.port()):
             return self.address()
         self.stop()
@@ -76,9 +78,11 @@ class LocalCollector(Daemon):
         settings["port"] = port
         if origins is not None:
             settings["origins"] = origins
+        settings.update(limits or {})
         self.save(settings)
         self.port_file.write_text(f"{port}\n")
-        process = self.spawn([str(PROGRAM), "--config", str(self.config)], self.log)
+        pin = ["taskset", "-c", cores] if cores else []
+        process = self.spawn(pin + [str(PROGRAM), "--config", str(self.config)], self.log)
         deadline = time.monotonic() + timeout
         while not self.ready():
             if process.poll() is not None:
