@@ -247,10 +247,29 @@ class LocalServer(Daemon):
         return f"see {self.dir / 'log'}"
 
     def create_schema(self):
+        admin = self.user(ADMIN)
+        self.move_older_table(admin)
         lines = [l for l in SCHEMA.read_text().splitlines() if not l.strip().startswith("--")]
         for statement in "\n".join(lines).split(";"):
             if statement.strip():
-                http(self.address(), statement.strip().encode(), user=self.user(ADMIN))
+                http(self.address(), statement.strip().encode(), user=admin)
+        if self.older:
+            # Its rows come over with their own time as the receive time.
+            http(self.address(), f"""INSERT INTO {TABLE} (event_id, name, params, game_time, timestamp_micros,
+                 session_id, app_version, platform, build_id, received_micros, ingest_id, first_copy)
+                 SELECT event_id, name, params, game_time, timestamp_micros, session_id, app_version, platform,
+                 build_id, timestamp_micros, 'moved', 18446744073709551615 - timestamp_micros
+                 FROM {self.older}""".encode(), user=admin)
+
+    def move_older_table(self, admin):
+        """A table made before the collector (no first_copy) is renamed so
+        the new one takes its name and its rows; the old one stays."""
+        self.older = None
+        columns = http(self.address(), b"SELECT name FROM system.columns WHERE database = 'burrow' "
+                       b"AND table = 'events'", user=admin).decode().split()
+        if columns and "first_copy" not in columns:
+            self.older = f"burrow.events_before_collector_{int(time.time())}"
+            http(self.address(), f"RENAME TABLE {TABLE} TO {self.older}".encode(), user=admin)
 
     # --- data -------------------------------------------------------------
     def query(self, sql, user=REPORT):
