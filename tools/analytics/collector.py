@@ -36,6 +36,7 @@ DEFAULTS = {
     "line_burst_per_session": 3000,
     "delete_wait_seconds": 5,
 }
+ENCODE = json.JSONEncoder(ensure_ascii=False, separators=(",", ":")).encode  # made once: json.dumps makes one a call
 TYPES = {"/events": ("application/x-ndjson", "text/plain"), "/delete": ("application/json", "text/plain")}
 
 
@@ -243,7 +244,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             line["received_micros"] = received + i
             line["ingest_id"] = f"{self.server.instance}-{first + i}"
             line["first_copy"] = (1 << 64) - 1 - (received + i)
-            rows.append(json.dumps(line, ensure_ascii=False, separators=(",", ":")))
+            rows.append(ENCODE(line))
         self.server.spool.append(("\n".join(rows) + "\n").encode())
         return 200, {"accepted": len(rows)}
 

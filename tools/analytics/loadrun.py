@@ -21,16 +21,23 @@ NAMES = [("StarApp", [["App is started", "NO_VALUE"]]), ("ShowAds", [["Day 4", "
                               ["connection", "True"]])]
 
 
-def batch_body(client, number):
-    session = f"L{client}x{number}"
+def batch_template():
     lines = []
     for i in range(BATCH):
         name, params = NAMES[i % len(NAMES)]
-        lines.append(json.dumps({"event_id": f"{session}-{i}", "name": name, "params": params, "game_time": i * 0.5,
-                                 "timestamp_micros": 1798600000000000 + i, "session_id": session,
+        lines.append(json.dumps({"event_id": f"SESSION-{i}", "name": name, "params": params, "game_time": i * 0.5,
+                                 "timestamp_micros": 1798600000000000 + i, "session_id": "SESSION",
                                  "app_version": "0.3.0", "platform": "desktop", "build_id": "4f2c9e1"},
                                 separators=(",", ":")))
     return ("\n".join(lines) + "\n").encode()
+
+
+TEMPLATE = batch_template()
+
+
+def batch_body(client, number):
+    # Made from one template: the clients spend their time posting, not encoding.
+    return TEMPLATE.replace(b"SESSION", f"L{client}x{number}".encode())
 
 
 def client_loop(address, client, stop, taken):
