@@ -6,6 +6,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -129,6 +130,12 @@ class CollectorTest(unittest.TestCase):
         for case, body, kind, want in cases:
             with self.subTest(case):
                 self.assertEqual(post(self.collector, body=body, kind=kind)[0], want)
+        # The game's HTTP client asks before it sends a large body: it hears 413, not a reset.
+        url = urllib.parse.urlsplit(self.collector)
+        with socket.create_connection((url.hostname, url.port), timeout=30) as s:
+            s.sendall(f"POST /events HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+                      f"Content-Length: {2 << 20}\r\nExpect: 100-continue\r\n\r\n".encode())
+            self.assertTrue(s.recv(4096).startswith(b"HTTP/1.1 413"))
 
     def test_origins(self):
         page = {"Origin": ORIGIN}

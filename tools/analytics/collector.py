@@ -151,25 +151,50 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if wait:
             raise Refusal(429, "too many requests: slow down", [("Retry-After", str(max(1, round(wait + 0.5))))])
 
-    def read_body(self, path):
+    def cap(self):
+        return self.server.config["max_body_bytes"] if self.path == "/events" else 1024
+
+    def handle_expect_100(self):
+        # A client that asks first is told before it sends a body too large.
+        try:
+            too_large = int(self.headers.get("Content-Length", "0")) > self.cap()
+        except ValueError:
+            too_large = False
+        if too_large and self.path in TYPES:
+            self.close_connection = True
+            self.answer(413, {"error": f"a request holds at most {self.cap()} bytes"})
+            return False
+        return super().handle_expect_100()
+
+    def read_body(self):
         kind = self.headers.get("Content-Type", "").split(";")[0].strip().lower()
-        if kind not in TYPES[path]:
-            raise Refusal(415, f"send {' or '.join(TYPES[path])}")
+        if kind not in TYPES[self.path]:
+            raise Refusal(415, f"send {' or '.join(TYPES[self.path])}")
         if self.headers.get("Transfer-Encoding"):
             raise Refusal(411, "send a Content-Length")
         try:
             length = int(self.headers.get("Content-Length", ""))
         except ValueError:
             raise Refusal(411, "send a Content-Length") from None
-        cap = self.server.config["max_body_bytes"] if path == "/events" else 1024
-        if not 0 <= length <= cap:
-            self.close_connection = True  # the body stays unread
-            raise Refusal(413, f"a request holds at most {cap} bytes")
+        if not 0 <= length <= self.cap():
+            self.discard(length)
+            raise Refusal(413, f"a request holds at most {self.cap()} bytes")
         body = self.rfile.read(length)
         if len(body) != length:
             self.close_connection = True
             raise Refusal(400, "the body ended early")
         return body
+
+    def discard(self, length):
+        """Reads a refused body away, so the client hears the answer rather
+        than a reset; one far too large only closes the connection."""
+        self.close_connection = True
+        if 0 < length <= 16 * self.cap():
+            while length > 0:
+                chunk = self.rfile.read(min(length, 1 << 16))
+                if not chunk:
+                    break
+                length -= len(chunk)
 
     # --- methods ----------------------------------------------------------
     def do_GET(self):
@@ -193,7 +218,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 raise Refusal(404, "post events to /events, deletes to /delete")
             self.check_origin()
             self.check_rate(self.server.addresses, {self.client(): 1})
-            body = self.read_body(self.path)
+            body = self.read_body()
             status, answer = self.events(body) if self.path == "/events" else self.delete(body)
             self.answer(status, answer)
         except Refusal as r:
