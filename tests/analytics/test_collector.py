@@ -69,7 +69,8 @@ class CollectorTest(unittest.TestCase):
         self.assertEqual(post(self.collector, body=lines(line(0)))[0], 200)
         self.db.wait_count(1)
         statements = ["TRUNCATE TABLE burrow.events", "DROP TABLE burrow.events", "DROP DATABASE burrow",
-                      "ALTER TABLE burrow.events DELETE WHERE 1", "SELECT * FROM url('http://127.0.0.1:9/', CSV, 'a String')",
+                      "ALTER TABLE burrow.events DELETE WHERE 1",
+                      "SELECT * FROM url('http://127.0.0.1:9/', CSV, 'a String')",
                       "SELECT * FROM burrow.events", "KILL QUERY WHERE 1", "SYSTEM SHUTDOWN",
                       "SET max_memory_usage = 0"]
         for sql in statements:
@@ -297,7 +298,8 @@ class UsersTest(unittest.TestCase):
         collector = (ch["user"], ch["password"])
         url = "SELECT * FROM url('http://127.0.0.1:9/', CSV, 'a String')"
         for user, sql, settings in [
-                (report, "TRUNCATE TABLE burrow.events", ""), (report, "INSERT INTO burrow.events (name) VALUES ('x')", ""),
+                (report, "TRUNCATE TABLE burrow.events", ""),
+                (report, "INSERT INTO burrow.events (name) VALUES ('x')", ""),
                 (report, url, ""), (report, "SELECT 1", "max_memory_usage=0"),
                 (report, "SYSTEM SHUTDOWN", ""),
                 (collector, "DROP TABLE burrow.events", ""), (collector, "TRUNCATE TABLE burrow.events", ""),

@@ -74,7 +74,9 @@ USERS = """<?xml version="1.0"?>
     <admin><max_memory_usage>4000000000</max_memory_usage></admin>
     <collector><allow_ddl>0</allow_ddl><max_memory_usage>2000000000</max_memory_usage></collector>
     <eraser><max_memory_usage>1000000000</max_memory_usage><max_execution_time>60</max_execution_time></eraser>
-    <report><readonly>1</readonly><max_memory_usage>4000000000</max_memory_usage><max_execution_time>600</max_execution_time></report>
+    <report>
+      <readonly>1</readonly><max_memory_usage>4000000000</max_memory_usage><max_execution_time>600</max_execution_time>
+    </report>
   </profiles>
   <users>
 {users}
@@ -95,8 +97,10 @@ USER = """    <{name}>
 # Per hour: queries, errors, and seconds of execution (0: no limit).
 QUOTAS = {"admin": (0, 0, 0), "collector": (200000, 1000, 7200), "eraser": (2000, 100, 600),
           "report": (20000, 1000, 7200)}
-QUOTA = """    <{name}><interval><duration>3600</duration><queries>{queries}</queries><errors>{errors}</errors>
-      <result_rows>0</result_rows><read_rows>0</read_rows><execution_time>{seconds}</execution_time></interval></{name}>"""
+QUOTA = """    <{name}><interval>
+      <duration>3600</duration><queries>{queries}</queries><errors>{errors}</errors>
+      <result_rows>0</result_rows><read_rows>0</read_rows><execution_time>{seconds}</execution_time>
+    </interval></{name}>"""
 
 
 def users_xml(passwords):

@@ -320,7 +320,8 @@ def page(figures, images, source, generated):
     p = figures["players"]
     figure("active", "Active players", "<p class=note>A player is the install id a line carries after the player's "
            "yes; a line without one counts its session as a player of its own.</p>" +
-           table(["day", "daily", "weekly", "monthly"], [[d["day"], d["dau"], d["wau"], d["mau"]] for d in p["active"]]))
+           table(["day", "daily", "weekly", "monthly"],
+                 [[d["day"], d["dau"], d["wau"], d["mau"]] for d in p["active"]]))
     figure("retention", "Retention by first day", table(
         ["first day", "players"] + [f"day {n}" for n in RETURNS],
         [[r["first_day"], r["players"]] + [percent(r[f"d{n}"]) if r[f"d{n}"] is not None else "…" for n in RETURNS]
