@@ -172,8 +172,10 @@ def port_in_use(port):
 class LocalServer(Daemon):
     """The ClickHouse kept in DIR: config, data, log, the chosen port and the PID."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, extra_config=""):
+        """extra_config: XML the server's config holds besides its own, such as a cluster."""
         self.dir = Path(folder).resolve()
+        self.extra_config = extra_config
         self.config = self.dir / "config.xml"
         self.pid_file = self.dir / "server.pid"
         self.port_file = self.dir / "port"
@@ -214,7 +216,8 @@ class LocalServer(Daemon):
             raise ServerError(f"port {port}{where} is in use by another program; free it or start with --port N")
         for sub in ("data", "log"):
             (self.dir / sub).mkdir(parents=True, exist_ok=True)
-        self.config.write_text(CONFIG.format(dir=self.dir, port=port))
+        self.config.write_text(CONFIG.format(dir=self.dir, port=port).replace("</yandex>",
+                                                                              self.extra_config + "</yandex>"))
         self.port_file.write_text(f"{port}\n")
         try:
             process = self.spawn([binary, f"--config-file={self.config}"], self.dir / "log" / "console.log")
