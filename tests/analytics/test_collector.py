@@ -192,7 +192,7 @@ class CollectorTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "the rows were never deleted")
             time.sleep(0.1)
         self.assertEqual(self.db.count(), 1)
-        for body in (b'{"install_id": "' + b"A" * 32 + b'"}', b'{"install_id": "%s", "x": 1}' % INSTALL_A.encode(),
+        for body in (b'{"install_id": "' + b"g" * 32 + b'"}', b'{"install_id": "%s", "x": 1}' % INSTALL_A.encode(),
                      b"[]", b"{"):
             with self.subTest(body=body[:30]):
                 self.assertEqual(post(self.collector, "/delete", body, "application/json")[0], 400)

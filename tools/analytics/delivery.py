@@ -2,14 +2,13 @@
 go in with one INSERT per batch, a delete runs when every row before it is
 in. Whatever fails stays in the spool and is tried again; nothing goes."""
 
-import re
 import threading
 import time
 
 import chserver
+from eventcheck import INSTALL
 
 DELETE_MARK = b"D "
-INSTALL = re.compile(r"[0-9a-f]{32}")
 
 
 def delete_statement(install_id):

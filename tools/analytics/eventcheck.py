@@ -21,7 +21,7 @@ FIELDS = {
 
 MAX_TEXT = 256  # any name, value or field text, in characters
 SESSION = re.compile(r"[A-Za-z0-9_.]{1,64}")
-INSTALL = re.compile(r"[0-9a-f]{32}")
+INSTALL = re.compile(r"[0-9a-fA-F]{32}")
 SMALL = re.compile(r"[A-Za-z0-9_.+-]{0,64}")
 CONTROL = re.compile(r"[\x00-\x1f\x7f]")
 
@@ -109,7 +109,7 @@ def fault(line):
     if prefix != line["session_id"] or not number.isdigit() or len(number) > 12:
         return "event_id is the session_id, '-' and the event's number"
     if "install_id" in line and not INSTALL.fullmatch(line["install_id"]):
-        return "install_id is 32 lowercase hex digits"
+        return "install_id is 32 hex digits"
     for key in ("app_version", "platform", "build_id"):
         if key in line and not SMALL.fullmatch(line[key]):
             return f"{key} holds characters a build never sends"
