@@ -62,8 +62,14 @@ class Spool:
         with self.lock:
             if self.written[1] >= SEGMENT_BYTES:
                 self.rotate()
-            self.file.write(records)
-            self.file.flush()
+            try:
+                self.file.write(records)
+                self.file.flush()
+            except OSError:
+                # A full disk took part of it: cut it off, or the next
+                # records would follow half a line.
+                self.file = self.reopen_at(self.written[1])
+                raise
             self.written = mine = (self.segment, self.file.tell())
         with self.sync_lock:
             if self.synced < mine:
@@ -78,6 +84,15 @@ class Spool:
         with self.grown:
             self.grown.notify_all()
         return mine
+
+    def reopen_at(self, size):
+        try:
+            self.file.close()  # its buffer may still hold the part that did not fit
+        except OSError:
+            pass
+        path = self.path(self.segment)
+        os.truncate(path, size)
+        return open(path, "ab")
 
     def rotate(self):
         # Called with self.lock held: the old segment is made durable first.
