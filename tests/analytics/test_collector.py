@@ -116,8 +116,10 @@ class CollectorTest(unittest.TestCase):
                 answer = json.loads(text)
                 self.assertEqual([r["line"] for r in answer["refused"]], [2])
                 self.assertTrue(answer["error"].startswith("line 2: "))
-        time.sleep(0.5)  # nothing of any refused batch may arrive
-        self.assertEqual(self.db.count(), 0)
+        # Delivery keeps the order: once a later good line is in, nothing refused can follow.
+        self.assertEqual(post(self.collector, body=lines(line(0, session="later")))[0], 200)
+        self.db.wait_count(1, "session_id = 'later'")
+        self.assertEqual(self.db.count(), 1)
 
     def test_sizes_and_kinds_of_request(self):
         big = lines(*[line(i) for i in range(5000)])
