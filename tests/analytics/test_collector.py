@@ -215,7 +215,9 @@ class LimitsTest(unittest.TestCase):
 
     def collector(self, mode=0o600, **settings):
         config = json.loads(self.db.collector.config.read_text())
-        config.update(port=chserver.free_port(), spool=str(self.folder / f"spool-{len(os.listdir(self.folder))}"))
+        # One worker: each worker keeps limits of its own.
+        config.update(port=chserver.free_port(), spool=str(self.folder / f"spool-{len(os.listdir(self.folder))}"),
+                      workers=1)
         config.update(settings)
         path = self.folder / f"config-{len(os.listdir(self.folder))}.json"
         path.write_text(json.dumps(config))

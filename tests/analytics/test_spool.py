@@ -1,5 +1,6 @@
 """The collector's spool on its own: what it answered for survives a
-restart and a torn write, and delivery picks up where it stopped."""
+restart, a torn write and fewer workers, and delivery picks up where it
+stopped; rows of a deleted install are left out."""
 
 import shutil
 import tempfile
@@ -8,6 +9,8 @@ from pathlib import Path
 
 from support import chserver  # noqa: F401  (puts tools/analytics on the path)
 
+import collector  # noqa: E402
+import deletions  # noqa: E402
 import spool  # noqa: E402
 
 
@@ -76,3 +79,32 @@ class SpoolTest(unittest.TestCase):
             s.mark_delivered(end)
         self.assertEqual(got, [b"alpha", b"bravo", b"charlie"])
         self.assertEqual(len(s.segments()), 1, "only the one being written stays")
+
+
+class WorkersAndDeletionsTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="burrow-spool-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_the_spool_of_a_worker_no_longer_running_goes_to_one_that_is(self):
+        config = {"spool": str(self.folder)}
+        gone = spool.Spool(collector.worker_spool(config, 3))
+        gone.append(b"delivered\nwaiting\n")
+        gone.mark_delivered(gone.read(10)[1])
+        gone.close()
+        collector.take_over_spools(config, 2)
+        self.assertFalse(collector.worker_spool(config, 3).exists())
+        heir = spool.Spool(collector.worker_spool(config, 1))
+        self.assertEqual(heir.read(1 << 20)[0], b"waiting\n")
+
+    def test_rows_of_a_deleted_install_are_left_out(self):
+        a, b = "a" * 32, "b" * 32
+        rows = (f'{{"event_id":"s-0","install_id":"{a}"}}\n{{"event_id":"s-1"}}\n'
+                f'{{"event_id":"t-0","install_id":"{b}"}}\n').encode()
+        record = deletions.Deletions(self.folder / "deleted")
+        self.assertEqual(deletions.without(rows, record.current()), rows)
+        record.record(a)
+        ids = deletions.Deletions(self.folder / "deleted").current()  # as another worker reads it
+        self.assertEqual(deletions.without(rows, ids).count(b"\n"), 2)
+        self.assertNotIn(a.encode(), deletions.without(rows, ids))
+        self.assertEqual(deletions.among(rows, ids), {a.encode()})

@@ -1,18 +1,22 @@
 """The one address the game's clients talk to. It takes the game's NDJSON
 lines, checks each against the event schema, stamps it, keeps it on disk
-and answers; the delivery thread puts it into ClickHouse as the collector's
+and answers; a delivery thread puts it into ClickHouse as the collector's
 own user, over a connection no client ever sees.
 
 Python's standard library is all it needs: the work per line is one JSON
-decode and a few checks, and the disk's fsync, shared by the requests that
-arrive together, sets the pace more than the language does."""
+decode, a few checks and one encode, and the disk's fsync is shared by the
+requests that arrive together. Python runs one thread at a time, so the
+collector is `workers` processes (one per core it may use) that accept on
+one socket, each with a spool and a delivery of its own."""
 
 import http.server
 import ipaddress
 import json
 import os
 import secrets
+import shutil
 import signal
+import socket
 import sys
 import threading
 import time
@@ -20,6 +24,7 @@ from pathlib import Path
 
 import delivery
 import eventcheck
+from deletions import Deletions
 from ratelimit import RateLimit
 from spool import Spool
 
@@ -35,6 +40,7 @@ DEFAULTS = {
     "lines_per_second_per_session": 50,
     "line_burst_per_session": 3000,
     "delete_wait_seconds": 5,
+    "workers": 2,  # processes; each keeps its own rate limits
 }
 ENCODE = json.JSONEncoder(ensure_ascii=False, separators=(",", ":")).encode  # made once: json.dumps makes one a call
 TYPES = {"/events": ("application/x-ndjson", "text/plain"), "/delete": ("application/json", "text/plain")}
@@ -71,16 +77,19 @@ class Collector(http.server.ThreadingHTTPServer):
     daemon_threads = True
     request_queue_size = 128
 
-    def __init__(self, config, log):
+    def __init__(self, config, log, listener, worker):
         self.config, self.log = config, log
-        super().__init__((config["listen"], int(config["port"])), Handler)
+        super().__init__(listener.getsockname()[:2], Handler, bind_and_activate=False)
+        self.socket.close()
+        self.socket = listener  # shared with the other workers
         self.origins = set(config["origins"])
         self.proxies = [ipaddress.ip_network(p) for p in config["trusted_proxies"]]
         self.addresses = RateLimit(config["requests_per_second_per_address"], config["request_burst_per_address"])
         self.sessions = RateLimit(config["lines_per_second_per_session"], config["line_burst_per_session"])
-        self.spool = Spool(config["spool"])
+        self.spool = Spool(worker_spool(config, worker))
+        self.deletions = Deletions(Path(config["spool"]) / "deleted")
         ch = config["clickhouse"]
-        self.delivery = delivery.Delivery(self.spool, ch["address"], (ch["user"], ch["password"]),
+        self.delivery = delivery.Delivery(self.spool, self.deletions, ch["address"], (ch["user"], ch["password"]),
                                           (ch["eraser"], ch["eraser_password"]), log)
         self.instance = secrets.token_hex(4)  # this run's part of every ingest id
         self.sequence = 0
@@ -281,6 +290,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not (isinstance(request, dict) and set(request) == {"install_id"} and isinstance(request["install_id"], str)
                 and delivery.INSTALL.fullmatch(request["install_id"])):
             raise Refusal(400, 'send {"install_id": "<32 hex digits>"}')
+        self.server.deletions.record(request["install_id"])
         position = self.server.spool.append(delivery.DELETE_MARK + request["install_id"].encode() + b"\n")
         if self.server.delivery.wait_delivered(position, self.server.config["delete_wait_seconds"]):
             return 200, {"deleted": True}
@@ -292,43 +302,115 @@ def refuse_constant(name):
     raise ValueError(f"{name} is not a number a line may hold")
 
 
+def worker_spool(config, worker):
+    return Path(config["spool"]) / f"w{worker}"
+
+
+def take_over_spools(config, workers):
+    """Moves what a spool of a worker that no longer runs (there were more
+    workers before) still holds into one that does."""
+    root = Path(config["spool"])
+    root.mkdir(parents=True, exist_ok=True, mode=0o700)
+    for folder in sorted(root.glob("w*")):
+        number = folder.name[1:]
+        if not number.isdigit() or int(number) < workers:
+            continue
+        old, heir = Spool(folder), Spool(worker_spool(config, int(number) % workers))
+        while True:
+            data, end = old.read(8 << 20)
+            if not data:
+                break
+            heir.append(data)
+            old.mark_delivered(end)
+        old.close()
+        heir.close()
+        shutil.rmtree(folder)
+
+
+def die_with_parent(parent):
+    # A killed collector takes its workers along, so its port is free again.
+    try:
+        import ctypes
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+    if os.getppid() != parent:
+        os._exit(1)
+
+
+def serve(config, log, listener, worker):
+    """One worker: its collector until SIGTERM."""
+    server = Collector(config, log, listener, worker)
+
+    def on_signal(number, frame):
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, on_signal)
+    signal.signal(signal.SIGINT, signal.SIG_IGN)  # the parent passes it on
+    server.delivery.start()
+    server.serve_forever(poll_interval=0.2)
+    server.delivery.stop()
+    server.spool.close()
+    return 0
+
+
 def main(argv):
     if len(argv) != 3 or argv[1] != "--config":
         print("usage: analytics-collector --config FILE", file=sys.stderr)
         return 2
-    log_lock = threading.Lock()
 
     def log(message):
-        with log_lock:
-            stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime())
-            print(f"{stamp} {message}", file=sys.stderr, flush=True)
+        stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime())
+        os.write(2, f"{stamp} [{os.getpid()}] {message}\n".encode())
 
     try:
         config = load_config(argv[2])
-        server = Collector(config, log)
+        workers = int(config["workers"])
+        if not 1 <= workers <= 64:
+            raise ConfigError(f"{argv[2]}: workers is 1 to 64")
+        take_over_spools(config, workers)
     except ConfigError as e:
         print(f"analytics-collector: {e}", file=sys.stderr)
         return 2
+    try:
+        listener = socket.create_server((config["listen"], int(config["port"])), backlog=128)
     except OSError as e:
         print(f"analytics-collector: cannot listen on {config['listen']}:{config['port']}: {e.strerror}",
               file=sys.stderr)
         return 1
-    stop = threading.Event()
+    parent, children = os.getpid(), set()
+    for worker in range(workers):
+        pid = os.fork()
+        if pid == 0:
+            die_with_parent(parent)
+            code = 1
+            try:
+                code = serve(config, log, listener, worker)
+            finally:
+                os._exit(code)
+        children.add(pid)
+    listener.close()
+    stopping = False
 
     def on_signal(number, frame):
-        stop.set()
-        threading.Thread(target=server.shutdown, daemon=True).start()
+        nonlocal stopping
+        stopping = True
+        for pid in children:
+            os.kill(pid, signal.SIGTERM)
 
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGINT, on_signal)
-    server.delivery.start()
-    log(f"listening on http://{config['listen']}:{server.server_address[1]}")
-    server.serve_forever(poll_interval=0.2)
-    server.server_close()
-    server.delivery.stop()
-    server.spool.close()
+    log(f"listening on http://{config['listen']}:{config['port']} with {workers} workers")
+    code = 0
+    while children:
+        pid, status = os.wait()
+        children.discard(pid)
+        if status and not stopping:
+            log(f"worker {pid} ended ({status}); stopping the others")
+            code = 1
+            on_signal(signal.SIGTERM, None)
     log("stopped; what the database has not taken yet stays in the spool")
-    return 0
+    return code
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import threading
 import time
 
 import chserver
+import deletions
 from eventcheck import INSTALL
 
 DELETE_MARK = b"D "
@@ -19,8 +20,8 @@ def delete_statement(install_id):
 
 
 class Delivery:
-    def __init__(self, spool, address, inserter, eraser, log, batch_bytes=8 << 20, linger=0.2):
-        self.spool, self.address = spool, address
+    def __init__(self, spool, deleted, address, inserter, eraser, log, batch_bytes=8 << 20, linger=0.2):
+        self.spool, self.deleted, self.address = spool, deleted, address
         self.inserter, self.eraser = inserter, eraser  # (user, password) pairs
         self.log = log
         self.batch_bytes, self.linger = batch_bytes, linger
@@ -79,19 +80,29 @@ class Delivery:
             if data.startswith(DELETE_MARK, at):
                 stop = data.index(b"\n", at) + 1
                 install_id = data[at + len(DELETE_MARK):stop - 1].decode("ascii", "replace")
-                try:
-                    statement = delete_statement(install_id)
-                except ValueError:
-                    statement = None  # never written by this collector: nothing to run
-                if statement:
-                    chserver.http(self.address, statement.encode(), user=self.eraser)
-                self.log(f"deleted the rows of one install ({install_id[:6]}...)")
+                self.erase(install_id)
             else:
                 mark = data.find(b"\n" + DELETE_MARK, at)
                 stop = len(data) if mark < 0 else mark + 1
-                chserver.http(self.address, data[at:stop], query=chserver.INSERT, user=self.inserter)
+                # Another worker may take a delete while these rows wait:
+                # rows of an install deleted before are left out, and one
+                # deleted while they go in is deleted again after them.
+                before = self.deleted.current()
+                rows = deletions.without(data[at:stop], before)
+                if rows:
+                    chserver.http(self.address, rows, query=chserver.INSERT, user=self.inserter)
+                for install_id in deletions.among(rows, self.deleted.current() - before):
+                    self.erase(install_id.decode())
             at = stop
             self.advance((segment, offset + at))
+
+    def erase(self, install_id):
+        try:
+            statement = delete_statement(install_id)
+        except ValueError:
+            return  # never written by this collector: nothing to run
+        chserver.http(self.address, statement.encode(), user=self.eraser)
+        self.log(f"deleted the rows of one install ({install_id[:6]}...)")
 
     def advance(self, position):
         self.spool.mark_delivered(position)

@@ -71,6 +71,9 @@ class LocalCollector(Daemon):
             return self.address()
         self.stop()
         port = port or self.port() or chserver.free_port()
+        deadline = time.monotonic() + 5
+        while chserver.port_in_use(port) and time.monotonic() < deadline:
+            time.sleep(0.05)  # the workers of a collector killed just now are on their way out
         if chserver.port_in_use(port):
             raise chserver.ServerError(f"port {port} (the collector's) is in use by another program; "
                                        "free it or start with --collector-port N")
