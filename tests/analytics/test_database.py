@@ -29,6 +29,8 @@ class ServerLifeTest(unittest.TestCase):
         self.db.wait_count(5)
         pids = [self.db.pid(), self.db.collector.pid()]
         self.db.stop()
+        # On its own, after the stop signal: not killed when it failed to stop.
+        self.assertIn("stopped;", self.db.collector.last_line())
         for pid in pids:
             self.assertFalse(Path(f"/proc/{pid}").exists() and b"burrow-analytics" in
                              Path(f"/proc/{pid}/cmdline").read_bytes())

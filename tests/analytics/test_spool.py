@@ -7,7 +7,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from support import chserver  # noqa: F401  (puts tools/analytics on the path)
+import support  # noqa: F401, I001  (puts tools/analytics on the path)
 
 import collector  # noqa: E402
 import deletions  # noqa: E402

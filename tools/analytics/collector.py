@@ -81,7 +81,11 @@ class Collector(http.server.ThreadingHTTPServer):
         self.config, self.log = config, log
         super().__init__(listener.getsockname()[:2], Handler, bind_and_activate=False)
         self.socket.close()
-        self.socket = listener  # shared with the other workers
+        # Shared with the other workers: all wake for a connection and one
+        # takes it, so accept must not wait, or a worker would sit in it
+        # and never see a stop.
+        listener.setblocking(False)
+        self.socket = listener
         self.origins = set(config["origins"])
         self.proxies = [ipaddress.ip_network(p) for p in config["trusted_proxies"]]
         self.addresses = RateLimit(config["requests_per_second_per_address"], config["request_burst_per_address"])
@@ -105,6 +109,11 @@ class Collector(http.server.ThreadingHTTPServer):
             first = self.sequence
             self.sequence += count
         return now, first
+
+    def get_request(self):
+        connection, address = self.socket.accept()
+        connection.setblocking(True)
+        return connection, address
 
     def handle_error(self, request, client_address):
         pass  # a client that hung up mid-request: nothing to tell it
@@ -396,7 +405,10 @@ def main(argv):
         nonlocal stopping
         stopping = True
         for pid in children:
-            os.kill(pid, signal.SIGTERM)
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass  # it ended on its own just now
 
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGINT, on_signal)
