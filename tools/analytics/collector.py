@@ -6,8 +6,8 @@ own user, over a connection no client ever sees.
 Python's standard library is all it needs: the work per line is one JSON
 decode, a few checks and one encode, and the disk's fsync is shared by the
 requests that arrive together. Python runs one thread at a time, so the
-collector is `workers` processes (one per core it may use) that accept on
-one socket, each with a spool and a delivery of its own."""
+collector is `workers` processes (one per core it may use) listening on
+one port, each with a spool and a delivery of its own."""
 
 import http.server
 import ipaddress
@@ -81,9 +81,7 @@ class Collector(http.server.ThreadingHTTPServer):
         self.config, self.log = config, log
         super().__init__(listener.getsockname()[:2], Handler, bind_and_activate=False)
         self.socket.close()
-        # Shared with the other workers: all wake for a connection and one
-        # takes it, so accept must not wait, or a worker would sit in it
-        # and never see a stop.
+        # Accept never waits: a worker sitting in it would not see a stop.
         listener.setblocking(False)
         self.socket = listener
         self.origins = set(config["origins"])
@@ -347,8 +345,11 @@ def die_with_parent(parent):
         os._exit(1)
 
 
-def serve(config, log, listener, worker):
-    """One worker: its collector until SIGTERM."""
+def serve(config, log, address, worker):
+    """One worker: its collector until SIGTERM. Each worker listens on the
+    port itself (SO_REUSEPORT), so the kernel deals the connections out
+    evenly rather than to whichever worker wakes first."""
+    listener = socket.create_server(address, backlog=128, reuse_port=True)
     server = Collector(config, log, listener, worker)
 
     def on_signal(number, frame):
@@ -382,11 +383,16 @@ def main(argv):
         print(f"analytics-collector: {e}", file=sys.stderr)
         return 2
     try:
-        listener = socket.create_server((config["listen"], int(config["port"])), backlog=128)
+        # Holds the port (without listening) while the workers take it up.
+        probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
+        probe.bind((config["listen"], int(config["port"])))
     except OSError as e:
         print(f"analytics-collector: cannot listen on {config['listen']}:{config['port']}: {e.strerror}",
               file=sys.stderr)
         return 1
+    address = probe.getsockname()[:2]
     parent, children = os.getpid(), set()
     for worker in range(workers):
         pid = os.fork()
@@ -394,11 +400,12 @@ def main(argv):
             die_with_parent(parent)
             code = 1
             try:
-                code = serve(config, log, listener, worker)
+                code = serve(config, log, address, worker)
+            except Exception as e:  # one line in the log, then the parent stops the rest
+                log(f"worker {worker}: {e}")
             finally:
                 os._exit(code)
         children.add(pid)
-    listener.close()
     stopping = False
 
     def on_signal(number, frame):
@@ -412,7 +419,7 @@ def main(argv):
 
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGINT, on_signal)
-    log(f"listening on http://{config['listen']}:{config['port']} with {workers} workers")
+    log(f"listening on http://{address[0]}:{address[1]} with {workers} workers")
     code = 0
     while children:
         pid, status = os.wait()
@@ -421,6 +428,7 @@ def main(argv):
             log(f"worker {pid} ended ({status}); stopping the others")
             code = 1
             on_signal(signal.SIGTERM, None)
+    probe.close()
     log("stopped; what the database has not taken yet stays in the spool")
     return code
 
