@@ -59,7 +59,8 @@ WATCH = [
 
 # The house, in metres: the rack in the hall with the food and the gas mask on it, the doorway to the bedroom
 # wing and the hatch beyond it.
-RACK_ITEMS = [("Food", (7.5, 1.5, -3.2)), ("GasMask", (7.5, 1.5, -2.4))]
+# Each with the name the crosshair shows for it.
+RACK_ITEMS = [("Food", "Food", (7.5, 1.5, -3.2)), ("GasMask", "Gas mask", (7.5, 1.5, -2.4))]
 PICK_FROM_X = 6.35  # standing in the hall, an arm's length from the rack
 DOORWAY = (5.25, -0.9)
 HATCH = (5.25, 2.0)
@@ -398,12 +399,12 @@ def run(args):
 
         # The rack in the hall: the food, then the gas mask.
         carried = []
-        for name, at in RACK_ITEMS:
+        for name, shown, at in RACK_ITEMS:
             player.walk_to((PICK_FROM_X, at[2]), near=0.35)
             player.level_view()
             s = player.turn_to(bearing(flat(s["CharacterCapsule.transform.position"]), (at[0], at[2])), 2.0)
             s = player.turn_to(bearing(flat(s["CharacterCapsule.transform.position"]), (at[0], at[2])), 2.0)
-            label = f"{name} · "
+            label = f"{shown} · "
             s = game.wait(f"the hint '{label}...' under the crosshair",
                           lambda s: (s["PickHint.label.text"] or "").startswith(label), 10)
             hands = s["GameSceneManager._itemsInHands"]
