@@ -484,6 +484,8 @@ MATERIALS = {
     "siding": ((1, 1, 1), (64, tex_siding(hexc("e8e1cf"), hexc("9c9584")), 1.0), None),
     "roof": ((1, 1, 1), (64, tex_roof(hexc("9b4a36"), hexc("5a2a20")), 1.0), None),
     "grass": ((1, 1, 1), (64, tex_grass(hexc("6fa04a")), 2.0), None),
+    "range_floor": ((1, 1, 1), (64, tex_grass(hexc("c9b48a")), 2.0), None),
+    "block_wall": ((1, 1, 1), (64, tex_tiles(hexc("b8b4ab"), hexc("8d8a83"), 3, 0.04, 0.1), 1.2), None),
 }
 
 
@@ -804,6 +806,8 @@ def exterior(m):
     g = -0.15
     face(m, "grass", "y", g, 1, "x", (-30, 30), "z", (-30, 30),
          holes=[((-8.2, 8.2), (-6.2, 6.2)), ((4.6, 5.9), (-14, -6.2))])
+    m.cell = 25.0  # far off, into the fog
+    face(m, "grass", "y", g, 1, "x", (-100, 100), "z", (-100, 100), holes=[((-30, 30), (-30, 30))])
     m.cell = 0.5
     m.box("paint", (4.6, g - 0.05, -14), (5.9, g + 0.03, -6.2), hexc("b5aea0"))  # the garden path
     m.box("paint", (4.5, g, -6.8), (6.0, 0.0, -6.2), hexc("a59e90"))  # the step
@@ -829,16 +833,7 @@ def exterior(m):
             tri(m, "siding", a, b, c, (1, 1, 1))
     m.box("paint", (-3.6, ridge - 1.2, 1.0), (-2.8, ridge + 0.6, 1.8), hexc("8a4b3a"))  # chimney
     m.box("paint", (-3.7, ridge + 0.6, 0.9), (-2.7, ridge + 0.75, 1.9), hexc("5e3b30"))
-    # hedges round the garden, trees and flower beds: seen from afar, coarse
-    m.cell = 1.5
-    hedge = hexc("3f7a3a")
-    for lo, hi in (((-22, g, 12), (22, g + 1.2, 13.2)), ((-22, g, -17), (2, g + 1.2, -15.8)),
-                   ((8.5, g, -17), (22, g + 1.2, -15.8)), ((-23, g, -17), (-21.8, g + 1.2, 13.2)),
-                   ((21.8, g, -17), (23, g + 1.2, 13.2))):
-        m.box("paint", lo, hi, hedge)
-    for x, z, h in ((-12, 4, 4.5), (-13.5, -5, 5.5), (12.5, 3, 5.0), (14, -6, 4.2), (-5, 10, 5.2), (6, 9.5, 4.6),
-                    (-1, -11, 4.8), (13, -12, 5.4), (-16, -12, 4.4), (17, 8, 5.0), (-17, 8, 4.8)):
-        tree(m, x, g, z, h)
+    # flower beds under the windows; the scenes place the hedges and trees
     for x0_, x1_, z0_, z1_ in ((-7.8, -0.5, 6.25, 7.0), (0.5, 7.8, 6.25, 7.0), (8.25, 9.0, -5.5, 5.5),
                                (-9.0, -8.25, -5.5, 5.5), (-7.8, 4.2, -7.0, -6.25)):
         m.box("paint", (x0_, g, z0_), (x1_, g + 0.18, z1_), hexc("6b4a32"))
@@ -852,12 +847,20 @@ def exterior(m):
                     at=(fx, g + 0.18, fz))
 
 
-def tree(m, x, y, z, h):
-    m.cyl("paint", (x, y, z), 0.18, h * 0.45, hexc("7a5336"), segs=7, smooth=False)
+def tree(m):
+    """A round-topped tree 5 m high standing on y = 0."""
+    h = 5.0
+    m.cyl("paint", (0, 0, 0), 0.18, h * 0.45, hexc("7a5336"), segs=7, smooth=False)
     green = hexc("4f8f3f")
     m.lathe("paint", [(0.0, 0.0), (1.5, h * 0.12), (1.6, h * 0.3), (1.1, h * 0.5), (0.0, h * 0.62)],
             [scale(green, 0.75), green, scale(green, 1.1), scale(green, 1.15), scale(green, 1.2)],
-            segs=9, smooth=False, at=(x, y + h * 0.38, z))
+            segs=9, smooth=False, at=(0, h * 0.38, 0))
+
+
+def hedge(m):
+    """A trimmed hedge 1 m long, 1.2 high and deep, centred on x: the scenes stretch it along x."""
+    m.cell = 0.5
+    m.box("paint", (-0.5, 0, -0.6), (0.5, 1.2, 0.6), hexc("3f7a3a"), skip=("-y",))
 
 
 # ---------------------------------------------------------------- furniture
@@ -1200,16 +1203,44 @@ def trapdoor(m):
     m.lathe("paint", [(0.05, 0), (0.06, 0.1)], BLACK, segs=6, at=(x1 - 0.1, 0.0, z1 + 0.05))
 
 
-def range_target(m):
-    """A round target on a stand, face towards +z, 1.2 m across."""
-    m.cell = 0.2
-    for i, (r, c) in enumerate(((0.6, hexc("f4f1ea")), (0.45, hexc("c0413a")), (0.3, hexc("f4f1ea")),
-                                (0.15, hexc("c0413a")))):
-        with m.place(at(0, 1.2, 0.02 * i, pitch=90)):
-            m.cyl("paint", (0, 0, 0), r, 0.02, c, segs=20)
-    for sx in (-1, 1):
-        m.box("paint", (sx * 0.45 - 0.04, 0, -0.1), (sx * 0.45 + 0.04, 0.9, -0.02), WOOD_DARK)
-    m.box("paint", (-0.6, 0, -0.4), (0.6, 0.05, 0.2), WOOD_DARK)
+def shooting_range():
+    """The range behind the shelter, built on its colliders: a sand floor 20 x 32
+    with lanes, block walls 3 m high, an earth bank at the far end, the bench
+    the player shoots from and four pallets the targets stand on."""
+    m = Model("range")
+    m.cell = 0.8
+    face(m, "range_floor", "y", 0, 1, "x", (-10, 10), "z", (-16, 16))
+    for x in (-4, 0, 4):
+        m.box("paint", (x - 0.04, 0, -7.5), (x + 0.04, 0.006, 14), WHITE, skip=("-y",))
+    for s_ in (1, -1):
+        face(m, "block_wall", "x", s_ * 10.0, -s_, "z", (-16, 16), "y", (0, 3))
+        m.span("paint", (s_ * 10.0, 3.0, -16.2), (s_ * 10.25, 3.12, 16.2), hexc("8d8a83"))
+    face(m, "block_wall", "z", -16.0, 1, "x", (-10, 10), "y", (0, 3))
+    m.box("paint", (-10.2, 3.0, -16.25), (10.2, 3.12, -16.0), hexc("8d8a83"))
+    # the earth bank that stops the shots, sloping up from the floor
+    earth = hexc("8a6a48")
+    a, b, c, d = (-10, 0, 13.0), (10, 0, 13.0), (10, 4, 16.0), (-10, 4, 16.0)
+    tri(m, "paint", a, c, b, earth)
+    tri(m, "paint", a, d, c, earth)
+    m.box("paint", (-10, 3.95, 16.0), (10, 4.0, 16.3), scale(earth, 0.8))
+    for x in (-8.5, -5.5, -2, 1.5, 5, 8.2):  # tufts of grass on the bank
+        with m.place(at(x, 3.2 + 0.25 * hash01(int(x * 10)), 15.2)):
+            m.lathe("paint", [(0.0, 0.0), (0.35, 0.15), (0.0, 0.5)], hexc("5e8f3e"), segs=6, smooth=False)
+    # the bench
+    m.box("paint", (-4, 0.64, -8.3), (4, 0.7, -7.7), WOOD_LIGHT)
+    m.box("paint", (-3.9, 0.1, -8.25), (3.9, 0.64, -8.2), WOOD)
+    for x in (-3.8, -1.3, 1.3, 3.8):
+        m.cbox("paint", (x, 0.32, -7.95), (0.1, 0.64, 0.4), WOOD_DARK)
+    # pallets on blocks under each stack of targets
+    for x in (-6, -2, 2, 6):
+        for z in (-3.6, -3.0, -2.4):
+            m.cbox("paint", (x, 0.15, z), (1.6, 0.3, 0.3), hexc("b9b4aa"))
+        for k in range(7):
+            m.cbox("paint", (x - 0.72 + k * 0.24, 0.46, -3), (0.16, 0.08, 1.6), WOOD_LIGHT)
+        for z in (-3.7, -3.0, -2.3):
+            m.cbox("paint", (x, 0.36, z), (1.6, 0.12, 0.14), WOOD)
+    bake(m, ao_reach=0.8, ao_strength=0.8, ground=0.0)
+    return m
 
 
 # ---------------------------------------------------------------- items
@@ -1400,7 +1431,9 @@ MODELS = {
     "coat_rack": lambda: furniture("coat_rack", coat_rack, 0.3),
     "doormat": lambda: furniture("doormat", doormat, 0.1),
     "trapdoor": lambda: furniture("trapdoor", trapdoor, 0.4),
-    "target": lambda: furniture("target", range_target, 0.3),
+    "range": shooting_range,
+    "tree": lambda: furniture("tree", tree, 1.0),
+    "hedge": lambda: furniture("hedge", hedge, 0.4),
     "can": lambda: item("can", can),
     "bottle": lambda: item("bottle", bottle),
     "medkit": lambda: item("medkit", medkit),
