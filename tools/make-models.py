@@ -13,9 +13,10 @@ written here, not by Blender's exporter, so the bytes depend on nothing but this
 file and Blender's maths: no timestamps, no exporter version, fixed ray sets,
 so the same Blender writes the same files.
 
-Coordinates are the game's own: x east, y up, z north, metres; a model's front
-faces +z unless said otherwise. Triangles wind counter-clockwise seen from
-outside. Furniture carries its colour in COLOR_0 (albedo times occlusion) with a
+Models are built in the game's own axes: x east, y up, z north, metres; a
+model's front faces +z unless said otherwise, and triangles wind
+counter-clockwise seen from outside. The writer turns them into glTF's axes,
+which are ours with x mirrored, and colours into glTF's linear values. Furniture carries its colour in COLOR_0 (albedo times occlusion) with a
 white material, so a whole room folds into few draws; the house's floors and
 walls carry small generated textures, their vertex colours the baked light.
 """
@@ -492,6 +493,11 @@ MATERIALS = {
 # ---------------------------------------------------------------- glTF writer
 
 
+def linear(c):
+    """glTF keeps colour factors and vertex colours linear; ours are picked as seen (sRGB)."""
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
 def write_glb(model, path):
     """One mesh of one primitive per material; sorted names keep the order fixed."""
     bin_ = bytearray()
@@ -521,10 +527,10 @@ def write_glb(model, path):
         if not p.idx:
             continue
         base, tex, emissive = MATERIALS[mat]
-        m = {"name": mat, "pbrMetallicRoughness": {"baseColorFactor": [round(c, 4) for c in base] + [1.0],
+        m = {"name": mat, "pbrMetallicRoughness": {"baseColorFactor": [round(linear(c), 4) for c in base] + [1.0],
                                                     "metallicFactor": 0.0, "roughnessFactor": 0.9}}
         if emissive:
-            m["emissiveFactor"] = [round(c, 4) for c in emissive]
+            m["emissiveFactor"] = [round(linear(c), 4) for c in emissive]
         if tex:
             size, shader, repeat = tex
             img = texture(size, shader)
@@ -534,16 +540,18 @@ def write_glb(model, path):
         materials.append(m)
         n = len(p.pos)
         q = lambda v: round(v, 5)  # noqa: E731  fixed precision: no drift between runs
-        pos = [tuple(q(c) for c in v) for v in p.pos]
+        # glTF's axes are ours with x mirrored; the mirror also turns each triangle round
+        pos = [(q(-x), q(y), q(z)) for x, y, z in p.pos]
+        nrm = [(q(-x), q(y), q(z)) for x, y, z in p.nrm]
+        tris = [p.idx[i + k] for i in range(0, len(p.idx), 3) for k in (0, 2, 1)]
         lo = [min(v[k] for v in pos) for k in range(3)]
         hi = [max(v[k] for v in pos) for k in range(3)]
         attrs = {
             "POSITION": accessor(b"".join(struct.pack("<3f", *v) for v in pos), 5126, n, "VEC3", 34962,
                                  minmax=(lo, hi)),
-            "NORMAL": accessor(b"".join(struct.pack("<3f", *(q(c) for c in v)) for v in p.nrm), 5126, n, "VEC3",
-                               34962),
+            "NORMAL": accessor(b"".join(struct.pack("<3f", *v) for v in nrm), 5126, n, "VEC3", 34962),
             "COLOR_0": accessor(
-                b"".join(struct.pack("<4B", *(max(0, min(255, int(round(c * 255)))) for c in v), 255) for v in p.alb),
+                b"".join(struct.pack("<4B", *(max(0, min(255, round(linear(c) * 255))) for c in v), 255) for v in p.alb),
                 5121, n, "VEC4", 34962, norm=True),
         }
         if tex:
@@ -551,8 +559,8 @@ def write_glb(model, path):
             attrs["TEXCOORD_0"] = accessor(
                 b"".join(struct.pack("<2f", q(u / repeat), q(v / repeat)) for u, v in p.uv), 5126, n, "VEC2", 34962)
         big = n > 65535
-        idx = struct.pack("<%d%s" % (len(p.idx), "I" if big else "H"), *p.idx)
-        ind = accessor(idx, 5125 if big else 5123, len(p.idx), "SCALAR", 34963)
+        idx = struct.pack("<%d%s" % (len(tris), "I" if big else "H"), *tris)
+        ind = accessor(idx, 5125 if big else 5123, len(tris), "SCALAR", 34963)
         prims.append({"attributes": attrs, "indices": ind, "material": len(materials) - 1})
 
     doc = {
@@ -1080,8 +1088,9 @@ def bed(m):
     m.box("paint", (-w / 2 + 0.01, 0.56, -d / 2 + 0.8), (w / 2 - 0.01, 0.6, -d / 2 + 1.1), hexc("f4f1ea"))
     for x in (-0.45, 0.45):
         m.box("paint", (x - 0.38, 0.55, -d / 2 + 0.12), (x + 0.38, 0.7, -d / 2 + 0.62), hexc("fbfaf6"))
-    m.box("paint", (-w / 2, 0, -d / 2), (w / 2, 1.05, -d / 2 + 0.08), frame)  # headboard
-    m.box("paint", (-w / 2, 0, d / 2 - 0.06), (w / 2, 0.5, d / 2), frame)  # footboard
+    # head and foot boards stand a little proud of the frame, so no faces share a plane
+    m.box("paint", (-w / 2 - 0.01, 0, -d / 2 - 0.01), (w / 2 + 0.01, 1.05, -d / 2 + 0.08), frame)
+    m.box("paint", (-w / 2 - 0.01, 0, d / 2 - 0.06), (w / 2 + 0.01, 0.5, d / 2 + 0.01), frame)
     for sx in (-1, 1):
         for sz in (-1, 1):
             m.cbox("paint", (sx * (w / 2 - 0.05), 0.05, sz * (d / 2 - 0.05)), (0.08, 0.1, 0.08), WOOD_DARK)
