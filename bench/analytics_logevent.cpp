@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/sdk/AnalyticsHub.h"
-#include "engine/sdk/CurlTransport.h"
+#include "engine/platform/desktop/curl/CurlTransport.h"
 #include "engine/sdk/HttpSink.h"
 #include "tests/sdk/LocalCollector.h"
 

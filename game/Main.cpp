@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/app/CommandLine.h"
-#include "engine/app/CrashReport.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StateWatch.h"

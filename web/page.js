@@ -14,13 +14,35 @@
   } catch (e) { /* an old browser keeps its own ratio */ }
 
   // index.html?headless&fresh&script=s/menu.script&seed=1: each key is the
-  // long option of the same name, a key without a value a flag.
+  // long option of the same name, a key without a value a flag. Any link can
+  // set them, so an option that names a file takes only a path below the page
+  // on its own origin, and none names the collector: that comes from
+  // analytics.json beside the page. A refused option ends the run (exit 2).
+  var kFileOptions = { script: true, scene: true, content: true, 'data-dir': true, screenshot: true };
+  var kPageFolder = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
+  function belowPage(path) {
+    if (path.charAt(0) === '/' || /[\\:%?#\u0000-\u001f\u007f]/.test(path)) return false;
+    if (path.split('/').indexOf('..') !== -1) return false;
+    var url = new URL(path, location.href);
+    return url.origin === location.origin && url.href.indexOf(kPageFolder) === 0;
+  }
   var query = new URLSearchParams(location.search);
   var args = [];
   var given = {};
   var fetches = [];
+  var refused = [];
   query.forEach(function (value, key) {
     given[key] = true;
+    if (kFileOptions[key] && value !== '' && !belowPage(value)) {
+      refused.push('--' + key + ' ' + JSON.stringify(value) +
+                   ': not a path below the page (no scheme, no .., not absolute)');
+      return;
+    }
+    if (key === 'analytics' && value !== 'off' && value !== 'file') {
+      refused.push('--analytics ' + JSON.stringify(value) +
+                   ': the page reads its collector from analytics.json, not from its address');
+      return;
+    }
     if (value === '') { args.push('--' + key); return; }
     // A file option is an address relative to the page, read before the start.
     if (key === 'script') fetches.push(value);
@@ -144,6 +166,63 @@
     window.addEventListener(type, firstTouch, { capture: true, passive: true });
   });
 
+  // --- files from the page's origin -----------------------------------------
+  // A fetched file is written below the page's folder and nowhere else: not
+  // into the data folder, where it would outlast the visit.
+  function fetchIntoPageFolder(FS, path) {
+    var dep = 'file ' + path;
+    Module.addRunDependency(dep);
+    fetch(new URL(path, location.href), { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      if (new URL(r.url).origin !== location.origin) throw new Error('redirected to another origin');
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      var parts = path.split('/').filter(function (p) { return p && p !== '.'; });
+      var dir = kPageDir;
+      for (var i = 0; i + 1 < parts.length; ++i) {
+        dir += '/' + parts[i];
+        try { FS.mkdir(dir); } catch (e) { /* there already */ }
+      }
+      var real = FS.lookupPath(dir, { follow: true }).path;
+      if (real !== kPageDir && real.indexOf(kPageDir + '/') !== 0) {
+        throw new Error('it would land outside ' + kPageDir);
+      }
+      FS.writeFile(dir + '/' + parts[parts.length - 1], new Uint8Array(bytes));
+    }).catch(function (e) {
+      console.error('burrow: cannot fetch ' + path + ': ' + e.message);
+    }).finally(function () { Module.removeRunDependency(dep); });
+  }
+
+  // analytics.json beside the page names the collector: {"collector": "https://..."}.
+  // None named (null, or no file): events stay in the data folder. A broken one: analytics off.
+  function readCollector() {
+    Module.addRunDependency('analytics.json');
+    fetch('analytics.json', { cache: 'no-store', credentials: 'same-origin' }).then(function (r) {
+      if (r.status === 404) return null;
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.json();
+    }).then(function (conf) {
+      if (conf === null) return;
+      if (typeof conf !== 'object' || Array.isArray(conf)) throw new Error('not a JSON object');
+      var url = conf.collector;
+      if (url === null || url === undefined) return;
+      if (typeof url !== 'string' || !/^https?:\/\/[^\s]+$/.test(url)) {
+        throw new Error('no http(s) "collector" address');
+      }
+      args.push('--analytics=http:' + url);
+    }).catch(function (e) {
+      console.error('burrow: analytics.json: ' + e.message + '; analytics off');
+      args.push('--analytics=off');
+    }).finally(function () { Module.removeRunDependency('analytics.json'); });
+  }
+
+  // What the page's Content-Security-Policy stops, on the console like any other fault.
+  document.addEventListener('securitypolicyviolation', function (e) {
+    var what = e.blockedURI || 'inline code';
+    console.error('burrow: the page\'s policy blocked ' + what + ' (' + e.violatedDirective + ')');
+  });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
   // --- the program ---------------------------------------------------------
   var Module = window.Module = {
     arguments: args,
@@ -161,10 +240,12 @@
       console.log('burrow: exit 134');
       window.burrowExitCode = 134;
     },
+    noInitialRun: refused.length > 0,
     // Marks of the start (performance.getEntriesByType('mark')): the program
     // compiled, the data folder read, main() called, the first frame shown.
     preRun: [function () {
       performance.mark('burrow-compiled');
+      if (refused.length) return;
       var FS = Module.FS;
       FS.mkdir(kDataDir);
       FS.mount(Module.IDBFS, {}, kDataDir);
@@ -180,24 +261,8 @@
       // Script paths read as given, relative to the page.
       FS.mkdir(kPageDir);
       FS.chdir(kPageDir);
-      fetches.forEach(function (path) {
-        var dep = 'file ' + path;
-        Module.addRunDependency(dep);
-        fetch(new URL(path, location.href)).then(function (r) {
-          if (!r.ok) throw new Error('HTTP ' + r.status);
-          return r.arrayBuffer();
-        }).then(function (bytes) {
-          var parts = path.split('/').filter(function (p) { return p && p !== '.'; });
-          var dir = '';
-          for (var i = 0; i + 1 < parts.length; ++i) {
-            dir += (i ? '/' : '') + parts[i];
-            try { FS.mkdir(dir); } catch (e) { /* there already */ }
-          }
-          FS.writeFile(parts.join('/'), new Uint8Array(bytes));
-        }).catch(function (e) {
-          console.error('burrow: cannot fetch ' + path + ': ' + e.message);
-        }).finally(function () { Module.removeRunDependency(dep); });
-      });
+      fetches.forEach(function (path) { fetchIntoPageFolder(FS, path); });
+      if (!given['analytics']) readCollector();
     }],
     onRuntimeInitialized: function () { performance.mark('burrow-main'); },
     postRun: [function () {
@@ -213,6 +278,11 @@
     }]
   };
   if (headless) loading.classList.add('done');
+  if (refused.length) {
+    refused.forEach(function (why) { console.error('burrow: ' + why); });
+    loading.classList.add('done');
+    window.burrowFinish(2);
+  }
 
   // Read-only questions for tests that watch a person's play (no script).
   window.burrowQuery = function (expression) {

@@ -13,8 +13,11 @@ set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${font})
 set(dist ${CMAKE_BINARY_DIR}/dist)
 # The page's own files only remake dist/, they do not relink the program.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+# The collector the page posts to: its origin is the only other one the page may reach.
+set(BURROW_WEB_COLLECTOR "" CACHE STRING "the page's analytics collector, an http(s) address (none: events stay local)")
 add_custom_command(OUTPUT ${dist}/index.html
   COMMAND ${CMAKE_COMMAND} -DOUT=$<TARGET_FILE_DIR:burrow> -DDIST=${dist} -DPAGE=${PROJECT_SOURCE_DIR}/web
+    -DCOLLECTOR=${BURROW_WEB_COLLECTOR}
     -P ${PROJECT_SOURCE_DIR}/cmake/web/MakeDist.cmake
   DEPENDS burrow ${page_files} ${PROJECT_SOURCE_DIR}/cmake/web/MakeDist.cmake
   COMMENT "Web page in ${dist}")

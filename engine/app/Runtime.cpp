@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "engine/app/AdOverlay.h"
-#include "engine/app/DesktopHost.h"
+#include "engine/app/AppHost.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/app/StoreNotice.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,10 +21,12 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Model.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/sdk/AnalyticsHub.h"
 #include "engine/sdk/HouseAdsSdk.h"
+#include "engine/sdk/RedactAddress.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiSystem.h"
 
@@ -99,10 +102,11 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   // The ads are drawn in the window only: headless runs and scripts see the
   // SDK's record, and a scripted click is never swallowed by a house ad.
   if (!mOptions.headless) mAdOverlay = std::make_unique<AdOverlay>(*mWorld, *mAds, mAssets);
-  mHost = std::make_unique<DesktopHost>(mOptions.headless, "com.burrow.game");
+  mHost = std::make_unique<AppHost>(mOptions.headless, "com.burrow.game");
 
   mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, &AudioClip::LoadFile);
   mAssets.AddLoader(typeid(Picture), {".png"}, &Picture::LoadFile);
+  mAssets.AddLoader(typeid(Model), {".glb"}, &Model::LoadFile, true);
 
   mWorld->AddSystem(mInput.get());
   mWorld->AddSystem(mPhysics.get());
@@ -159,7 +163,7 @@ int Runtime::Start(std::string& error) {
   InstallFacades();
   std::error_code ec;
   if (!mOptions.memoryStore) {
-    fs::create_directories(mDataDir, ec);
+    PrivateFile::MakeFolders(mDataDir, ec);
     if (ec) {
       error = "cannot create the data folder " + mDataDir + ": " + ec.message();
       return 2;
@@ -167,7 +171,8 @@ int Runtime::Start(std::string& error) {
     std::string logPath = (fs::path(mDataDir) / "log.txt").string();
     std::string startLine = "burrow " + mOptions.version + ": content " +
                             (mOptions.contentDir.empty() ? std::string("(none)") : mOptions.contentDir) + ", data " +
-                            mDataDir + ", analytics " + mOptions.analytics + ", culture " + Culture::Current().name;
+                            mDataDir + ", analytics " + RedactAddress(mOptions.analytics) + ", culture " +
+                            Culture::Current().name;
     if (!mLog.OpenFile(logPath, startLine))
       Log::Warning("cannot write the log file " + logPath + ": logging to stderr only");
   }

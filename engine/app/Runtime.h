@@ -29,7 +29,7 @@ class HouseAdsSdk;
 class AdOverlay;
 class StoreNotice;
 class BuildList;
-class DesktopHost;
+class AppHost;
 
 struct RuntimeOptions {
   bool headless = true;
@@ -137,7 +137,7 @@ class Runtime {
   std::unique_ptr<HouseAdsSdk> mAds;
   std::unique_ptr<AdOverlay> mAdOverlay;
   std::unique_ptr<StoreNotice> mStoreNotice;
-  std::unique_ptr<DesktopHost> mHost;
+  std::unique_ptr<AppHost> mHost;
   std::uint64_t mLastTicks = 0;
 };
 

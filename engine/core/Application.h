@@ -14,6 +14,8 @@ class ApplicationHost {
   /// Opens the address. Returns false when it was refused.
   virtual bool OpenURL(const std::string& url) = 0;
   virtual std::string Identifier() const = 0;
+  /// The app's own package identifier, as the first scene configures it.
+  virtual void SetIdentifier(std::string) {}
   virtual void Quit() {}
 };
 

@@ -27,7 +27,7 @@ class ClickEvent {
   void AddListener(std::function<void()> listener, Component* owner = nullptr);
   void RemoveAllListeners() { mListeners.clear(); }
   void Invoke() const;
-  const std::vector<Binding>& Bindings() const { return mBindings; }
+  const std::vector<Binding>& bindings() const { return mBindings; }
   std::size_t ListenerCount() const { return mBindings.size() + mListeners.size(); }
 
  private:

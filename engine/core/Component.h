@@ -57,22 +57,25 @@ class Component : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
-  // World bookkeeping.
+  /// OnEnable has been delivered and not yet undone by OnDisable: the
+  /// component takes callbacks (physics delivers contacts only to such).
+  bool IsLive() const { return mLive; }
+
+ private:
+  // The frame loop's bookkeeping: only the World and the object touch it.
+  friend class GameObject;
+  friend class World;
   struct RunningSequence {
     Sequence sequence;
     std::string name;
   };
-  std::vector<RunningSequence>& Sequences() { return mSequences; }
-  bool mAwoken = false;
-  bool mStarted = false;
-  bool mLive = false;         // OnEnable delivered and not yet undone by OnDisable
-  bool mNoCallbacks = false;  // data only (Transform): kept out of the frame loop
-  bool mInSequenceList = false;
-
- private:
-  friend class GameObject;
   GameObject* mGameObject = nullptr;
   bool mEnabled = true;
+  bool mAwoken = false;
+  bool mStarted = false;
+  bool mLive = false;
+  bool mNoCallbacks = false;  // data only (Transform): kept out of the frame loop
+  bool mInSequenceList = false;
   std::vector<RunningSequence> mSequences;
 };
 

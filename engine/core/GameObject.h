@@ -70,12 +70,12 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
 
-  // World bookkeeping.
+ private:
+  // The World moves objects between scenes, destroys them and propagates activation.
+  friend class World;
   void SetSceneInternal(Scene* scene) { mScene = scene; }
   void MarkDestroyed() { MarkDead(); }
   bool mActiveCached = false;  // activeInHierarchy as last propagated
-
- private:
   World& mWorld;
   Scene* mScene;
   bool mActiveSelf = true;

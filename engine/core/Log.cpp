@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/PrivateFile.h"
+
 namespace eng {
 
 namespace {
@@ -30,7 +32,7 @@ LogSink::LogSink() : mStart(std::chrono::steady_clock::now()) {}
 bool LogSink::OpenFile(const std::string& path, std::string_view startLine) {
   std::lock_guard lock(mMutex);
   if (mFile) std::fclose(mFile);
-  mFile = std::fopen(path.c_str(), "a");
+  mFile = PrivateFile::Open(path, "a");
   if (mFile && !startLine.empty()) {
     std::fprintf(mFile, "%s [start] %.*s\n", Stamp().c_str(), int(startLine.size()), startLine.data());
     std::fflush(mFile);

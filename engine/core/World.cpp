@@ -299,7 +299,7 @@ void World::ResumeSequences() {
   for (std::size_t k = 0; k < mSequenced.size(); ++k) {
     Component* c = mSequenced[k];
     if (!c->IsAlive() || !c->gameObject().mActiveCached) continue;
-    auto& seqs = c->Sequences();
+    auto& seqs = c->mSequences;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
       if (!c->IsAlive() || !c->gameObject().mActiveCached) break;
       if (!seqs[i].sequence.Due(mTime.time, mTime.frameCount)) continue;
@@ -315,7 +315,7 @@ void World::ResumeSequences() {
   // Drop components whose sequences have all ended.
   mSequenced.erase(std::remove_if(mSequenced.begin(), mSequenced.end(),
                                   [](Component* c) {
-                                    if (!c->Sequences().empty()) return false;
+                                    if (!c->mSequences.empty()) return false;
                                     c->mInSequenceList = false;
                                     return true;
                                   }),

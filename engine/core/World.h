@@ -174,14 +174,20 @@ class World {
   /// Logs the error that escaped a callback or sequence.
   void ReportError(Component& c, const char* callback, std::exception_ptr error);
 
-  // --- lifecycle plumbing, used by GameObject and the scene loader ---
-  void OnComponentAttached(GameObject& object, Component& component);
-  void RefreshActivation(GameObject& object);
-  void OnComponentEnabledChanged(Component& component);
-  /// While suspended, new objects and components get no callbacks; Resume activates them in order.
+  // --- building a whole scene at once (the scene loader) ---
+  /// While suspended, new objects and components get no callbacks; Resume
+  /// activates them in order, so every object is awake before any starts.
   void SuspendActivation() { ++mSuspended; }
   void ResumeActivation(Scene& scene);
   bool ActivationSuspended() const { return mSuspended > 0; }
+
+ private:
+  // Lifecycle plumbing that objects and components report to.
+  friend class GameObject;
+  friend class Component;
+  void OnComponentAttached(GameObject& object, Component& component);
+  void RefreshActivation(GameObject& object);
+  void OnComponentEnabledChanged(Component& component);
   void MarkStructureDirty() { mDirty = true; }
   /// Components with running sequences, so a frame does not scan every component.
   void TrackSequenced(Component& c) {
@@ -190,7 +196,6 @@ class World {
   }
   void ForgetSequenced(Component& c);
 
- private:
   struct DelayedDestroy {
     double at;
     Ref<GameObject> target;

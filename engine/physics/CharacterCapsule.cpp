@@ -152,7 +152,7 @@ unsigned CharacterCapsule::Move(const glm::vec3& displacement) {
     std::vector<Component*> comps;
     for (auto& c : gameObject().components()) comps.push_back(c.get());
     for (Component* c : comps) {
-      if (!c->IsAlive() || !c->mLive || !touched) continue;
+      if (!c->IsAlive() || !c->IsLive() || !touched) continue;
       gameObject().world().Guard(*c, "OnCapsuleHit", [&] { c->OnCapsuleHit(hit); });
     }
     if (!IsAlive()) return result.flags;

@@ -9,7 +9,6 @@
 namespace eng {
 
 class PhysicsWorld;
-class GameObject;
 
 class Physics {
  public:
@@ -31,13 +30,5 @@ class Physics {
  private:
   static inline PhysicsWorld* sCurrent = nullptr;
 };
-
-enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane };
-
-/// A new object with that shape's default collider (and, where the renderer
-/// is linked in, its mesh): a unit cube, a sphere of radius 0.5, ...
-GameObject& CreatePrimitive(PrimitiveType type);
-/// The renderer adds its mesh to every primitive through this hook.
-void SetPrimitiveDecorator(void (*decorate)(GameObject&, PrimitiveType));
 
 }  // namespace eng

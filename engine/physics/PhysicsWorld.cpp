@@ -534,7 +534,7 @@ struct PhysicsWorld::Impl {
     std::vector<Component*> comps;
     for (auto& c : obj.components()) comps.push_back(c.get());
     for (Component* c : comps) {
-      if (!c->IsAlive() || !c->mLive || !other.IsAlive()) continue;
+      if (!c->IsAlive() || !c->IsLive() || !other.IsAlive()) continue;
       obj.world().Guard(*c, enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
         if (enter)
           c->OnTriggerEnter(other);
@@ -812,7 +812,7 @@ void PhysicsWorld::DeliverPhysicsEvents() { mImpl->DeliverEvents(); }
 void PhysicsWorld::OnObjectDeactivated(GameObject& object) {
   // Colliders leave in their OnDisable; this catches a collider that never went live.
   for (Collider* c : object.GetComponents<Collider>())
-    if (!c->mLive) RemoveCollider(*c);
+    if (!c->IsLive()) RemoveCollider(*c);
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component& component) {

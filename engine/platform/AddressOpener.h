@@ -11,11 +11,11 @@ namespace eng {
 
 class AddressOpener {
  public:
-  /// Whether the page opens addresses itself (web); false where a launcher does (desktop).
-  static bool InPage();
-  /// Web: opens `url` in a new tab with no link back to the game. Desktop: false.
-  static bool OpenInPage(const std::string& url);
-  /// Starts `program` with `url` as its only argument; the child's id, or -1
+  /// Opens `url`: on the desktop starts `launcher` with it (Spawn) and reaps
+  /// the child off the main thread; in the page a new tab with no link back
+  /// to the game. False with `error` set when nothing could be opened.
+  static bool Open(const std::string& launcher, const std::string& url, std::string& error);
+  /// Desktop: starts `program` with `url` as its only argument; the child's id, or -1
   /// with `error` set. The caller reaps it (Reap).
   static pid_t Spawn(const std::string& program, const std::string& url, std::string& error);
   /// Waits for the child off the main thread, so the frame loop never does.

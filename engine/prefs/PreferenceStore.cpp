@@ -16,6 +16,7 @@
 
 #include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +77,8 @@ struct PreferenceStore::Impl {
   // Opens the database file and reads every key; the error code tells a
   // broken file from other failures.
   int OpenDatabase(const std::string& file, std::string& error) {
+    // SQLite makes its journal with the database's own mode.
+    if (file != ":memory:") PrivateFile::Create(file);
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -279,11 +282,11 @@ PreferenceStore::OpenStatus PreferenceStore::Open(const std::string& path, std::
   s.path = path;
   std::error_code ec;
   fs::path dir = fs::path(path).parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
+  if (!dir.empty()) PrivateFile::MakeFolders(dir, ec);
 
   // One running instance per store: an advisory lock that dies with the process.
   std::string lockPath = path + ".lock";
-  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, PrivateFile::kFileMode);
   if (s.lockFd < 0) {
     int err = errno;
     message = "preference store " + path + ": cannot create its lock file: " + std::strerror(err);

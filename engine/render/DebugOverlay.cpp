@@ -102,7 +102,7 @@ void DebugOverlay::Fields() {
 // The CPU figures time the calls only: the GPU's work shows in its own
 // figures and, where the driver waits for it, in the swap.
 void DebugOverlay::Timings(const FramePhases& phases, const FrameTimings& timings) {
-  ImGui::Text("frame %.2f ms  draws %d", timings.frameMs, timings.drawCalls);
+  ImGui::Text("frame %.2f ms  draws %d scene, %d ui", timings.frameMs, timings.sceneDraws, timings.uiDraws);
   auto cell = [](const char* name, double ms) {
     if (ms < 0)
       ImGui::Text("%-11s    -", name);

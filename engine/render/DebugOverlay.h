@@ -29,7 +29,7 @@ struct OverlaySources {
 
 struct FrameTimings {
   double frameMs = 0;
-  int drawCalls = 0;
+  int sceneDraws = 0, uiDraws = 0;
 };
 
 class DebugOverlay {

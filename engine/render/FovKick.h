@@ -5,7 +5,8 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Sequence.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 

@@ -13,16 +13,20 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/RenderScale.h"
+#include "engine/render/StaticFold.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
 
 namespace {
 
-// The faces are flat, so light is the same at every corner of a triangle and
-// is worked out per vertex. The fog factor is affine in view depth and so
-// interpolates exactly; only its clamp is left to the fragment.
+// Light is worked out per vertex: the primitives' faces are flat, and the
+// models' own shading is baked into their vertex colours. Ambient comes from
+// the sky on faces turned up and from the ground on faces turned down. The
+// fog factor is affine in view depth and so interpolates exactly; only its
+// clamp is left to the fragment.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,8 +34,9 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormal;
 layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 aColor;
 uniform mat4 uView, uProj;
-uniform vec3 uLightDir, uLightColor, uAmbient;
+uniform vec3 uLightDir, uLightColor, uSky, uGround;
 uniform vec2 uFog;
 out vec3 vLight;
 out vec4 vColor;
@@ -39,9 +44,10 @@ out vec2 vUv;
 out float vFog;
 void main() {
   vec4 view = uView * iModel * vec4(aPos, 1.0);
-  float lambert = max(dot(normalize(iNormal * aNormal), -uLightDir), 0.0);
-  vColor = iColor;
-  vLight = uAmbient + uLightColor * lambert;
+  vec3 n = normalize(iNormal * aNormal);
+  float lambert = max(dot(n, -uLightDir), 0.0);
+  vColor = iColor * aColor;
+  vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * lambert;
   vUv = aUv;
   vFog = uFog.y > uFog.x ? (-view.z - uFog.x) / (uFog.y - uFog.x) : 0.0;
   gl_Position = uProj * view;
@@ -53,7 +59,7 @@ in vec3 vLight;
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor, uEmissive;
 out vec4 oColor;
 #ifdef TEXTURED
 uniform sampler2D uTex;
@@ -64,7 +70,7 @@ void main() {
 #else
   vec4 base = vColor;
 #endif
-  oColor = vec4(mix(base.rgb * vLight, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
+  oColor = vec4(mix(base.rgb * vLight + uEmissive, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
 })";
 
 // The overdraw view: every fragment shaded adds one step to the red channel.
@@ -140,8 +146,9 @@ void main() {
 })";
 
 // Per-object data read once per instance: the model matrix in 3..6, the
-// normal matrix in 7..9, the colour in 10.
-constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11;
+// normal matrix in 7..9, the colour in 10. The vertex colour is 11: models
+// carry one, primitives read the constant white.
+constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11, kVertexColor = 11;
 
 }  // namespace
 
@@ -158,10 +165,11 @@ void GlRenderer::PointInstances(std::size_t first) {
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [name, m] : mMeshes) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto& [name, m] : mMeshes) Free(m);
+  for (auto& g : mModels)
+    for (auto& m : g.parts) Free(m);
+  for (auto& f : mFolds)
+    for (auto& m : f.batches) Free(m);
   for (auto& [pic, tex] : mTextures) {
     glDeleteTextures(1, &tex);
     if (Picture* p = pic.Get()) p->mTexture = 0;  // the picture may meet another context later
@@ -196,6 +204,8 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  // What a vertex array without colours reads: white. Context state, not the array's.
+  glVertexAttrib4f(kVertexColor, 1.f, 1.f, 1.f, 1.f);
   glGenBuffers(1, &mInstanceVbo);
   glGenVertexArrays(1, &mUiVao);
   glGenBuffers(1, &mUiVbo);
@@ -237,6 +247,84 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
   }
   glBindVertexArray(0);
   return &m;
+}
+
+void GlRenderer::Free(GpuMesh& m) {
+  if (m.ebo) glDeleteBuffers(1, &m.ebo);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  mModelBytes -= m.bytes;
+  m = {};
+}
+
+GlRenderer::GpuMesh GlRenderer::Upload(const std::vector<ModelVertex>& vertices,
+                                       const std::vector<std::uint32_t>& indices) {
+  GpuMesh m;
+  m.count = int(indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ModelVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  m.bytes = vertices.size() * sizeof(ModelVertex) + indices.size() * sizeof(std::uint32_t);
+  mModelBytes += m.bytes;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, normal));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, uv));
+  glEnableVertexAttribArray(kVertexColor);
+  glVertexAttribPointer(kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ModelVertex),
+                        (void*)offsetof(ModelVertex, color));
+  for (unsigned a = kInstanceFirst; a < kInstanceEnd; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return m;
+}
+
+const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
+  for (auto& g : mModels)
+    if (g.key == &model && g.model.Get() == &model) return g;
+  // Forget the models that are gone (their address may come back as another).
+  mModels.erase(std::remove_if(mModels.begin(), mModels.end(),
+                               [&](GpuModel& g) {
+                                 if (g.model.Get() == g.key) return false;
+                                 for (auto& m : g.parts) Free(m);
+                                 return true;
+                               }),
+                mModels.end());
+  GpuModel& g = mModels.emplace_back();
+  g.model = Ref<Model>(const_cast<Model*>(&model));
+  g.key = &model;
+  for (const ModelPart& part : model.parts) {
+    GpuMesh& m = g.parts.emplace_back(Upload(part.vertices, part.indices));
+    m.emissive = model.materials[std::size_t(part.material)].emissive;
+  }
+  return g;
+}
+
+void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
+  static unsigned sNextFold = 0;  // ids unique across renderers, so a new context folds again
+  StaticFold fold;
+  for (ModelRenderer* r : renderers) fold.Add(*r->model.Get(), r->transform().LocalToWorld(), r->color);
+  Fold& f = mFolds.emplace_back();
+  f.id = ++sNextFold;
+  f.seen = mFrame;
+  for (FoldBatch& b : fold.Batches()) {
+    if (b.indices.empty()) continue;
+    GpuMesh& m = f.batches.emplace_back(Upload(b.vertices, b.indices));
+    m.emissive = b.emissive;
+    f.textures.push_back(TextureFor(b.texture));
+    f.bounds.emplace_back(b.boundsMin, b.boundsMax);
+  }
+  for (ModelRenderer* r : renderers) r->mFold = f.id;
 }
 
 unsigned GlRenderer::TextureFor(const Picture* cpicture) {
@@ -318,11 +406,12 @@ void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
   glBindVertexArray(mBlitVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
-  ++mDrawCalls;
+  ++mSceneDraws;
 }
 
 void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
-  mDrawCalls = 0;
+  mSceneDraws = mUiDraws = 0;
+  ++mFrame;
   mTimer.Begin(GpuTimer::kScene);
   // The overdraw view counts every pixel the UI draws too, so it takes the whole screen.
   glm::ivec2 sceneSize = mOverdraw ? size : RenderScale::SceneSize(size, mScale);
@@ -352,7 +441,11 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
   });
   glm::vec3 dir = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
   glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.85f);
-  glm::vec3 ambient = light ? glm::vec3(light->ambientColor) : glm::vec3(0.35f);
+  glm::vec3 sky = light ? glm::vec3(light->ambientColor) : glm::vec3(0.35f), ground = sky;
+  if (light && (light->skyColor != glm::vec4(0.f) || light->groundColor != glm::vec4(0.f))) {
+    sky = glm::vec3(light->skyColor);
+    ground = glm::vec3(light->groundColor);
+  }
   glm::vec3 fogColor = light ? glm::vec3(light->fogColor) : glm::vec3(cam->backgroundColor);
   glm::vec2 fog = light ? glm::vec2(light->fogStart, light->fogEnd) : glm::vec2(0.f);
 
@@ -376,7 +469,9 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
     glUniformMatrix4fv(sh->Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
     glUniform3fv(sh->Uniform("uLightDir"), 1, glm::value_ptr(glm::normalize(dir)));
     glUniform3fv(sh->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(sh->Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(sh->Uniform("uSky"), 1, glm::value_ptr(sky));
+    glUniform3fv(sh->Uniform("uGround"), 1, glm::value_ptr(ground));
+    glUniform3f(sh->Uniform("uEmissive"), 0.f, 0.f, 0.f);
     glUniform3fv(sh->Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform2fv(sh->Uniform("uFog"), 1, glm::value_ptr(fog));
     glUniform1i(sh->Uniform("uTex"), 0);
@@ -393,7 +488,45 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       glm::mat4 model = o.transform().LocalToWorld();
       mDraws.push_back({m, TextureFor(r->picture.Get()), model, r->color, -(view * model[3]).z, 0});
     }
+    for (ModelRenderer* r : o.GetComponents<ModelRenderer>()) {
+      const Model* model = r->model.Get();
+      if (!r->IsEnabled() || !model) continue;
+      if (r->isStatic) {
+        auto f = std::find_if(mFolds.begin(), mFolds.end(), [&](const Fold& f) { return f.id == r->mFold; });
+        if (f != mFolds.end())
+          f->seen = mFrame;
+        else
+          mToFold.push_back(r);
+        continue;
+      }
+      const GpuModel& g = ModelFor(*model);
+      glm::mat4 world = o.transform().LocalToWorld();
+      float depth = -(view * world[3]).z;
+      for (std::size_t i = 0; i < g.parts.size(); ++i) {
+        const ModelPart& part = model->parts[i];
+        glm::vec4 color = r->color * model->materials[std::size_t(part.material)].baseColor;
+        mDraws.push_back({&g.parts[i], TextureFor(model->TextureOf(part)), world, color, depth, 0});
+      }
+    }
   });
+  if (!mToFold.empty()) {
+    FoldModels(mToFold);
+    mToFold.clear();
+  }
+  // A fold none of whose renderers was met this frame belongs to a scene that is gone.
+  mFolds.erase(std::remove_if(mFolds.begin(), mFolds.end(),
+                              [&](Fold& f) {
+                                if (f.seen == mFrame) return false;
+                                for (auto& m : f.batches) Free(m);
+                                return true;
+                              }),
+               mFolds.end());
+  glm::vec3 eye = cam->transform().position();
+  for (const Fold& f : mFolds)
+    for (std::size_t i = 0; i < f.batches.size(); ++i) {
+      glm::vec3 outside = glm::max(glm::max(f.bounds[i].first - eye, eye - f.bounds[i].second), glm::vec3(0.f));
+      mDraws.push_back({&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0});
+    }
   if (mDraws.empty()) return;
   // Nearest first, so the depth test throws away hidden fragments before they
   // are shaded; then objects of one mesh and picture gather into one instanced
@@ -413,18 +546,26 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
-  const Shader* current = textured;  // the last one given its uniforms is bound
+  const Shader* current = textured;                          // the last one given its uniforms is bound
+  glm::vec3 emissive[2] = {glm::vec3(0.f), glm::vec3(0.f)};  // as the plain and the textured shader have it
   for (std::size_t first = 0; first < mDraws.size();) {
     std::size_t end = first + 1;
     while (end < mDraws.size() && mDraws[end].group == mDraws[first].group) ++end;
     const Draw& d = mDraws[first];
     const Shader* sh = d.texture == mWhite ? plain : textured;
     if (sh != current) (current = sh)->Use();
+    if (glm::vec3& e = emissive[sh == textured]; e != d.mesh->emissive) {
+      e = d.mesh->emissive;
+      glUniform3fv(sh->Uniform("uEmissive"), 1, glm::value_ptr(e));
+    }
     glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.mesh->vao);
     PointInstances(first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->count, GLsizei(end - first));
-    ++mDrawCalls;
+    if (d.mesh->ebo)
+      glDrawElementsInstanced(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
+    else
+      glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->count, GLsizei(end - first));
+    ++mSceneDraws;
     first = end;
   }
   glBindVertexArray(0);
@@ -478,7 +619,7 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                    (void*)(std::uintptr_t(c.firstIndex) * sizeof(std::uint32_t)));
-    ++mDrawCalls;
+    ++mUiDraws;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

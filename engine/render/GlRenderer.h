@@ -1,7 +1,9 @@
 #pragma once
 // The OpenGL side of drawing: the scene from the main camera (flat-shaded
-// primitives, one directional light, ambient, linear fog), then the UI draw
-// list on top. Needs a current GL 3.3 core or GLES 3 context.
+// primitives and models, one directional light, hemisphere ambient, linear
+// fog), then the UI draw list on top. Static models are folded into a few
+// batches the first frame they are seen. Needs a current GL 3.3 core or
+// GLES 3 context.
 
 #include <glm/glm.hpp>
 #include <map>
@@ -11,12 +13,14 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/GpuTimer.h"
+#include "engine/render/Model.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Picture.h"
 
 namespace eng {
 
 class World;
+class ModelRenderer;
 struct UiDrawList;
 
 class GlRenderer {
@@ -42,12 +46,30 @@ class GlRenderer {
   const GpuPassTimes& GpuTimes() const { return mTimer.Times(); }
   /// The back buffer as RGBA rows, top row first.
   std::vector<unsigned char> ReadPixels(const glm::ivec2& size) const;
-  int DrawCalls() const { return mDrawCalls; }
+  /// Draw calls of the last frame: the 3D scene's (with its scaling up), and the UI's.
+  int SceneDrawCalls() const { return mSceneDraws; }
+  int UiDrawCalls() const { return mUiDraws; }
+  /// Bytes the models and their folds hold on the GPU.
+  std::size_t ModelBytes() const { return mModelBytes; }
 
  private:
   struct GpuMesh {
-    unsigned vao = 0, vbo = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0;  // ebo 0: not indexed
     int count = 0;
+    glm::vec3 emissive{0.f};
+    std::size_t bytes = 0;  // of a model's or a fold's buffers
+  };
+  struct GpuModel {
+    Ref<Model> model;
+    const Model* key = nullptr;
+    std::vector<GpuMesh> parts;  // as Model::parts
+  };
+  struct Fold {  // the static models of a scene, in world space
+    unsigned id = 0;
+    std::vector<GpuMesh> batches;
+    std::vector<unsigned> textures;
+    std::vector<std::pair<glm::vec3, glm::vec3>> bounds;
+    std::uint64_t seen = 0;  // the frame that last met one of its renderers
   };
   struct Instance {  // what the mesh shader reads once per object
     glm::mat4 model;
@@ -69,6 +91,10 @@ class GlRenderer {
   // Draws the off-screen target over the whole screen, as it is or as overdraw colours.
   void Present(const glm::ivec2& size, const Shader& shader);
   const GpuMesh* MeshFor(const std::string& name);
+  const GpuModel& ModelFor(const Model& model);
+  void FoldModels(const std::vector<ModelRenderer*>& renderers);
+  GpuMesh Upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);
+  void Free(GpuMesh& mesh);
   unsigned TextureFor(const Picture* picture);
 
   bool mGles = false;
@@ -82,6 +108,10 @@ class GlRenderer {
   glm::ivec2 mTargetSize{0};
   GpuTimer mTimer;
   std::map<std::string, GpuMesh> mMeshes;
+  std::vector<GpuModel> mModels;
+  std::vector<Fold> mFolds;
+  std::uint64_t mFrame = 0;
+  std::size_t mModelBytes = 0;
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;
   unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0;
@@ -89,8 +119,9 @@ class GlRenderer {
   // Kept to reuse their storage frame to frame.
   std::vector<Draw> mDraws;
   std::vector<Instance> mInstances;
+  std::vector<ModelRenderer*> mToFold;
   unsigned mInstanceVbo = 0;
-  int mDrawCalls = 0;
+  int mSceneDraws = 0, mUiDraws = 0;
 };
 
 }  // namespace eng

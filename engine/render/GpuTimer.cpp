@@ -16,17 +16,11 @@ namespace eng {
 
 namespace {
 
-// 64 bits where the API has them: a negative time read as 32 bits looks like four seconds.
+// 64 bits: a negative time read as 32 bits looks like four seconds.
 std::int64_t Nanoseconds(GLuint query) {
-#ifdef __EMSCRIPTEN__
-  GLuint ns = 0;
-  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &ns);
-  return ns;
-#else
   GLint64 ns = 0;
   glGetQueryObjecti64v(query, GL_QUERY_RESULT, &ns);
   return ns;
-#endif
 }
 
 bool HasExtensionLike(const char* part) {

@@ -5,7 +5,7 @@
 // camera's height, 0 when no cycle runs. Scene data, stored as a record.
 
 #include "engine/core/Sequence.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 

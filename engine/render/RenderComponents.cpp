@@ -1,38 +1,12 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
-
-namespace {
-
-void DecoratePrimitive(GameObject& object, PrimitiveType type) {
-  auto& r = object.AddComponent<MeshRenderer>();
-  switch (type) {
-    case PrimitiveType::Sphere:
-      r.mesh = "sphere";
-      break;
-    case PrimitiveType::Capsule:
-      r.mesh = "capsule";
-      break;
-    case PrimitiveType::Cylinder:
-      r.mesh = "cylinder";
-      break;
-    case PrimitiveType::Cube:
-      r.mesh = "cube";
-      break;
-    case PrimitiveType::Plane:
-      r.mesh = "plane";
-      break;
-  }
-}
-
-}  // namespace
 
 void RegisterRenderComponents() {
   auto& r = Registry::Instance();
@@ -48,15 +22,22 @@ void RegisterRenderComponents() {
     t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
   }
   {
+    TypeBuilder<ModelRenderer> t(r.Register<ModelRenderer>("ModelRenderer"));
+    t.Field("model", &ModelRenderer::model)
+        .Field("isStatic", &ModelRenderer::isStatic)
+        .Field("color", &ModelRenderer::color);
+  }
+  {
     TypeBuilder<Light> t(r.Register<Light>("Light"));
     t.Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("ambientColor", &Light::ambientColor)
+        .Field("skyColor", &Light::skyColor)
+        .Field("groundColor", &Light::groundColor)
         .Field("fogColor", &Light::fogColor)
         .Field("fogStart", &Light::fogStart)
         .Field("fogEnd", &Light::fogEnd);
   }
-  SetPrimitiveDecorator(&DecoratePrimitive);
 }
 
 }  // namespace eng

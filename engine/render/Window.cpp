@@ -10,6 +10,7 @@
 
 #include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/input/InputState.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderScale.h"
@@ -109,7 +110,8 @@ struct Window::Impl {
     }
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty()) PrivateFile::MakeFolders(parent, ec);
+    PrivateFile::Create(path);
     if (!stbi_write_png(path.c_str(), lastSize.x, lastSize.y, 4, lastFrame.data(), lastSize.x * 4)) {
       error = "screenshot " + path + ": cannot write the file";
       return false;
@@ -301,7 +303,6 @@ void Window::Render() {
   m.ui.SetScreenSize(size.x, size.y);
   m.renderer->SetRenderScale(m.SceneScale());
   m.renderer->DrawScene(m.world, size);
-  int sceneDraws = m.renderer->DrawCalls();
   phases.Cpu(FramePhase::Draw3D) = watch.Lap();
   m.ui.BuildDrawList(m.uiList);
   phases.Cpu(FramePhase::UiBuild) = watch.Lap();
@@ -313,7 +314,8 @@ void Window::Render() {
     phases.Gpu(GpuPass::Scene) = gpu.sceneMs;
     phases.Gpu(GpuPass::Ui) = gpu.uiMs;
   }
-  m.timings.drawCalls = sceneDraws + m.renderer->DrawCalls();
+  m.timings.sceneDraws = m.renderer->SceneDrawCalls();
+  m.timings.uiDraws = m.renderer->UiDrawCalls();
   m.overlay.Draw(m.world, m.timings);
 
   ++m.frames;

@@ -10,6 +10,7 @@ class Scene;
 class GameObject;
 class AssetLibrary;
 class Registry;
+class EarlyAssets;
 
 class LoadContext {
  public:
@@ -21,8 +22,9 @@ class LoadContext {
   AssetLibrary* assets;
   const Registry& registry;
   std::string file;
-  std::string objectPath;  // object being filled, for messages
-  std::string fieldPath;   // field being filled, for messages
+  EarlyAssets* early = nullptr;  // assets read while the scene was parsed, if any
+  std::string objectPath;        // object being filled, for messages
+  std::string fieldPath;         // field being filled, for messages
 
   /// The one object at a '/'-joined path in this scene; a missing or
   /// duplicated path fails with a message.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/scene/EarlyAssets.h"
 
 namespace eng {
 
@@ -189,6 +190,7 @@ Asset* FindAsset(std::type_index type, const std::string& name, LoadContext* ctx
     error = "no asset library for '" + name + "'";
     return nullptr;
   }
+  if (ctx && ctx->early) return ctx->early->Take(type, name, *lib, error);
   return lib->Get(type, name, error);
 }
 

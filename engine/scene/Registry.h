@@ -77,6 +77,8 @@ class FieldType {
   virtual Object* Target(const void* /*field*/) const { return nullptr; }
   /// Gives Ref fields their name for the missing-reference log line.
   virtual void StampName(void* /*field*/, const char* /*name*/) const {}
+  /// The asset class an asset reference names; void for every other kind.
+  virtual std::type_index AssetType() const { return std::type_index(typeid(void)); }
 };
 
 struct FieldInfo {
@@ -443,6 +445,7 @@ struct FieldTypeFor<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> : Fie
   }
   Object* Target(const void* f) const override { return static_cast<const Ref<T>*>(f)->Get(); }
   void StampName(void* f, const char* name) const override { static_cast<Ref<T>*>(f)->SetFieldName(name); }
+  std::type_index AssetType() const override { return std::type_index(typeid(T)); }
 };
 
 template <class E>

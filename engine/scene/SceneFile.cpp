@@ -259,9 +259,14 @@ std::shared_ptr<PreparedSceneFile> SceneFile::Read(const std::string& path, std:
   return Parse(ss.str(), path, error);
 }
 
+void SceneFile::ReadEarlyAssets(PreparedSceneFile& prepared, const AssetLibrary& assets) {
+  prepared.early.Read(prepared.document, Registry::Instance(), assets);
+}
+
 bool SceneFile::Instantiate(const PreparedSceneFile& prepared, World& world, Scene& scene, AssetLibrary* assets,
                             const Registry& registry, std::string& error) {
   LoadContext ctx(world, scene, assets, registry, prepared.file);
+  ctx.early = &prepared.early;
   Builder builder(world, scene, ctx);
   bool ok = builder.Objects(prepared.document["objects"], nullptr, "") && builder.Fields();
   if (!ok) error = ctx.Error().empty() ? prepared.file + ": scene did not load" : ctx.Error();
@@ -272,6 +277,7 @@ bool SceneFile::LoadInto(World& world, const std::string& text, const std::strin
                          std::string& error) {
   auto prepared = Parse(text, file, error);
   if (!prepared) return false;
+  if (assets) ReadEarlyAssets(*prepared, *assets);
   Scene& scene = world.NewScene(file);
   world.SuspendActivation();
   bool ok = Instantiate(*prepared, world, scene, assets, Registry::Instance(), error);
@@ -344,7 +350,9 @@ bool BuildList::Resolve(const SceneKey& key, SceneEntry& entry, std::string& err
 }
 
 std::shared_ptr<const PreparedScene> BuildList::Prepare(const SceneEntry& entry, std::string& error) const {
-  return SceneFile::Read(entry.path, error);
+  auto prepared = SceneFile::Read(entry.path, error);
+  if (prepared && mAssets) SceneFile::ReadEarlyAssets(*prepared, *mAssets);
+  return prepared;
 }
 
 bool BuildList::Instantiate(const PreparedScene& prepared, World& world, Scene& scene, std::string& error) const {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/scene/EarlyAssets.h"
 
 namespace eng {
 
@@ -27,6 +28,8 @@ class PreparedSceneFile : public PreparedScene {
  public:
   std::string file;
   nlohmann::json document;
+  /// Handed over to the library as the scene is built, hence mutable.
+  mutable EarlyAssets early;
 };
 
 class SceneFile {
@@ -34,6 +37,8 @@ class SceneFile {
   /// Parses text; on malformed JSON the error reads "FILE:LINE:COLUMN: message".
   static std::shared_ptr<PreparedSceneFile> Parse(const std::string& text, const std::string& file, std::string& error);
   static std::shared_ptr<PreparedSceneFile> Read(const std::string& path, std::string& error);
+  /// Reads the early assets that the parsed scene names (thread-safe; see EarlyAssets).
+  static void ReadEarlyAssets(PreparedSceneFile& prepared, const AssetLibrary& assets);
   /// Builds the objects into `scene`; activation must be suspended by the caller.
   static bool Instantiate(const PreparedSceneFile& prepared, World& world, Scene& scene, AssetLibrary* assets,
                           const Registry& registry, std::string& error);

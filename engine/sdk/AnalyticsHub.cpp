@@ -6,12 +6,14 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/BuildInfo.h"
 #include "engine/sdk/FileSink.h"
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
 #include "engine/sdk/PumpedHttpSink.h"
+#include "engine/sdk/RedactAddress.h"
 
 namespace fs = std::filesystem;
 
@@ -39,20 +41,21 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
   warning.clear();
   bool http = sink.rfind("http:", 0) == 0 && sink.size() > 5;
   if (sink != "off" && sink != "memory" && sink != "file" && !http) {
-    error = "unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)";
+    error = RedactAddress("unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)");
     return false;
   }
   HttpSinkOptions options;
   if (http) {
     options.url = sink.substr(5);
     if (options.url.rfind("http://", 0) != 0 && options.url.rfind("https://", 0) != 0) {
-      error = "analytics: the collector address '" + options.url + "' must start with http:// or https://";
+      error =
+          RedactAddress("analytics: the collector address '" + options.url + "' must start with http:// or https://");
       return false;
     }
   }
   auto inData = [&](const char* file) {
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
+    PrivateFile::MakeFolders(dataDir, ec);
     return (fs::path(dataDir) / file).string();
   };
   std::unique_ptr<AnalyticsSink> made;

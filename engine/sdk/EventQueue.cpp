@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/FileStamp.h"
+#include "engine/core/PrivateFile.h"
 
 namespace eng {
 
@@ -40,6 +41,7 @@ void EventQueue::Close() {
 bool EventQueue::Open(const std::string& path, std::string& error) {
   Close();
   mBroken = false;
+  PrivateFile::Create(path);  // SQLite makes its journal with the queue's own mode
   int rc =
       sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/RedactAddress.h"
 
 namespace eng {
 
@@ -45,7 +46,8 @@ EventUploader::EventUploader(HttpSinkOptions options)
 
 bool EventUploader::Open(std::string& error, std::string& notice) {
   if (mOptions.url.rfind("http://", 0) != 0 && mOptions.url.rfind("https://", 0) != 0) {
-    error = "analytics: the collector address '" + mOptions.url + "' must start with http:// or https://";
+    error =
+        RedactAddress("analytics: the collector address '" + mOptions.url + "' must start with http:// or https://");
     return false;
   }
   std::lock_guard db(mDbMutex);
@@ -57,7 +59,7 @@ bool EventUploader::Open(std::string& error, std::string& notice) {
 }
 
 void EventUploader::Note(int level, const std::string& text) {
-  if (mOptions.log) mOptions.log->Write(static_cast<LogLevel>(level), text);
+  if (mOptions.log) mOptions.log->Write(static_cast<LogLevel>(level), RedactAddress(text));
 }
 
 void EventUploader::Append(std::string line) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 
 namespace eng {
 
@@ -13,7 +14,7 @@ FileSink::~FileSink() {
 
 bool FileSink::Open(const std::string& path, std::string& error) {
   mPath = path;
-  mFile = std::fopen(path.c_str(), "a");
+  mFile = PrivateFile::Open(path, "a");
   if (!mFile) {
     error = "cannot open the analytics file " + path + ": " + std::strerror(errno);
     return false;

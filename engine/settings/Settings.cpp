@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/PrivateFile.h"
+
 namespace eng {
 
 Settings Settings::Defaults() {
@@ -156,23 +158,8 @@ bool Settings::Save(const std::string& path, std::string& error) const {
                       {"bindings", bindings}};
   if (renderScale > 0) j["renderScale"] = renderScale;
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    if (!out) {
-      error = path + ": cannot write the settings file";
-      return false;
-    }
-    out << j.dump(2) << "\n";
-    if (!out.good()) {
-      error = path + ": writing the settings file failed";
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    error = path + ": " + ec.message();
+  if (!PrivateFile::Replace(path, j.dump(2) + "\n", ec)) {
+    error = path + ": cannot write the settings file: " + ec.message();
     return false;
   }
   return true;

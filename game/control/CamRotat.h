@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 
@@ -15,9 +15,7 @@ class CamRotat : public eng::Component {
   eng::Ref<eng::Transform> TargetPos;
 
   void Update() override;
-  static void Reflect(eng::TypeBuilder<CamRotat>& t) {
-    t.Field("Speed", &CamRotat::Speed).Field("TargetPos", &CamRotat::TargetPos);
-  }
+  static void Reflect(eng::TypeBuilder<CamRotat>& t);
 };
 
 }  // namespace game

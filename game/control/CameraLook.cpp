@@ -1,5 +1,7 @@
 #include "game/control/CameraLook.h"
 
+#include "engine/scene/Registry.h"
+
 namespace game {
 
 void CameraLook::StoreStartRotations(const eng::Transform& character, const eng::Transform& camera) {

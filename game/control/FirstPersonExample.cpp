@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Primitive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Mirrors its object along x once, before the first frame.
 
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ class Flip : public eng::Component {
   void Start() override { ThisFlip(); }
   /// Negates the local scale's x; a second call restores it.
   void ThisFlip();
-  static void Reflect(eng::TypeBuilder<Flip>& t) { t.Method("ThisFlip", &Flip::ThisFlip); }
+  static void Reflect(eng::TypeBuilder<Flip>& t);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 

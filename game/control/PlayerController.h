@@ -19,7 +19,7 @@
 #include "engine/render/CurveHeadBob.h"
 #include "engine/render/FovKick.h"
 #include "engine/render/LerpJumpBob.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 #include "game/control/CameraLook.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 
@@ -15,9 +15,7 @@ class RotateCamera : public eng::Component {
   eng::Ref<eng::Transform> OriginTransform;
 
   void Update() override;
-  static void Reflect(eng::TypeBuilder<RotateCamera>& t) {
-    t.Field("RotationSpeed", &RotateCamera::RotationSpeed).Field("OriginTransform", &RotateCamera::OriginTransform);
-  }
+  static void Reflect(eng::TypeBuilder<RotateCamera>& t);
 };
 
 }  // namespace game

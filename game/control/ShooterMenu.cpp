@@ -1,6 +1,7 @@
 #include "game/control/ShooterMenu.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/scene/Registry.h"
 #include "game/shelter/ShelterVisit.h"
 
 namespace game {
@@ -12,5 +13,12 @@ void ShooterMenu::BackToShelter() {
 }
 
 void ShooterMenu::BackToMenu() { eng::SceneManager::LoadScene(menuScene); }
+
+void ShooterMenu::Reflect(eng::TypeBuilder<ShooterMenu>& t) {
+  t.Field("shelterScene", &ShooterMenu::shelterScene)
+      .Field("menuScene", &ShooterMenu::menuScene)
+      .Method("BackToShelter", &ShooterMenu::BackToShelter)
+      .Method("BackToMenu", &ShooterMenu::BackToMenu);
+}
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // The shooter range's two way-out buttons.
 
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 
@@ -16,12 +16,7 @@ class ShooterMenu : public eng::Component {
   /// Back to the main menu (build index `menuScene`).
   void BackToMenu();
 
-  static void Reflect(eng::TypeBuilder<ShooterMenu>& t) {
-    t.Field("shelterScene", &ShooterMenu::shelterScene)
-        .Field("menuScene", &ShooterMenu::menuScene)
-        .Method("BackToShelter", &ShooterMenu::BackToShelter)
-        .Method("BackToMenu", &ShooterMenu::BackToMenu);
-  }
+  static void Reflect(eng::TypeBuilder<ShooterMenu>& t);
 };
 
 }  // namespace game

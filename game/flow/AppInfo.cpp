@@ -1,8 +1,8 @@
 #include "game/flow/AppInfo.h"
 
-#include "engine/app/DesktopHost.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void AppInfo::Awake() {
                       eng::Application::identifier());
     return;
   }
-  if (auto* host = dynamic_cast<eng::DesktopHost*>(eng::Application::Host())) host->SetIdentifier(packageIdentifier);
+  if (auto* host = eng::Application::Host()) host->SetIdentifier(packageIdentifier);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 
 namespace game {
 
@@ -41,19 +42,8 @@ int BestResult::Record(const std::string& path, int days) {
   int best = Read(path);
   if (days <= best || path.empty()) return std::max(best, days);
   std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  bool written = false;
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << nlohmann::json{{kDaysField, days}}.dump() << "\n";
-    written = bool(out);
-  }
-  if (written) fs::rename(tmp, path, ec);
-  if (!written || ec) {
-    fs::remove(tmp, ec);
+  if (!eng::PrivateFile::Replace(path, nlohmann::json{{kDaysField, days}}.dump() + "\n", ec))
     eng::Log::Warning(path + ": cannot keep the best result");
-  }
   return days;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
 #include "game/flow/BestResult.h"
 
@@ -13,5 +14,7 @@ void BestResultLabel::OnEnable() {
   int best = BestResult::Read(BestResult::DefaultPath());
   label->text = best < 0 ? "" : "Best: " + std::to_string(best) + (best == 1 ? " day" : " days") + " survived";
 }
+
+void BestResultLabel::Reflect(eng::TypeBuilder<BestResultLabel>&) {}
 
 }  // namespace game

@@ -3,7 +3,7 @@
 // 6 days"), or nothing before the first game over.
 
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ class BestResultLabel : public eng::Component {
  public:
   void OnEnable() override;
 
-  static void Reflect(eng::TypeBuilder<BestResultLabel>&) {}
+  static void Reflect(eng::TypeBuilder<BestResultLabel>&);
 };
 
 }  // namespace game

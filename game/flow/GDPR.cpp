@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 

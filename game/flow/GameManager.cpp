@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Registry.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 

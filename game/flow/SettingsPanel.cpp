@@ -7,6 +7,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 

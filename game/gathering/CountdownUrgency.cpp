@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Registry.h"
 #include "game/gathering/GameCanvas.h"
 
 namespace game {

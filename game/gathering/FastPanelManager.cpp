@@ -1,6 +1,7 @@
 #include "game/gathering/FastPanelManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/gathering/Item.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Picture.h"
 

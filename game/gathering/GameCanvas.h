@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/Text.h"
 
 namespace game {

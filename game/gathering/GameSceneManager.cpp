@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Registry.h"
 #include "game/flow/SaveSystem.h"
 #include "game/gathering/FastPanelManager.h"
 #include "game/gathering/Item.h"

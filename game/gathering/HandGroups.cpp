@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/gathering/FastPanelManager.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "game/gathering/GameSceneManager.h"
 #include "game/gathering/ShelterCollider.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/Text.h"
 
 namespace game {

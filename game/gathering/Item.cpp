@@ -1,5 +1,7 @@
 #include "game/gathering/Item.h"
 
+#include "engine/scene/Registry.h"
+
 namespace game {
 
 void Item::Reflect(eng::TypeBuilder<Item>& t) {

@@ -5,6 +5,7 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Registry.h"
 #include "game/gathering/GameSceneManager.h"
 #include "game/gathering/Item.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 
 namespace game {
 

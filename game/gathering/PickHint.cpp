@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Registry.h"
 #include "game/gathering/GameSceneManager.h"
 #include "game/gathering/Item.h"
 #include "game/gathering/Pick.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/Text.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/gathering/ShelterCollider.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 

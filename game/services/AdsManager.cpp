@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Registry.h"
 #include "game/services/Analytics.h"
 
 namespace game {

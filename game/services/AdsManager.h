@@ -19,7 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Reflect.h"
 #include "engine/sdk/AdsSdk.h"
 #include "engine/sdk/CallbackGate.h"
 

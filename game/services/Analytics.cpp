@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "engine/sdk/AnalyticsSdk.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "game/shelter/PlayersManager.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "game/flow/BestResult.h"
 #include "game/shelter/QuestManager.h"
 

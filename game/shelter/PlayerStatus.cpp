@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "game/shelter/QuestManager.h"
 
 namespace game {

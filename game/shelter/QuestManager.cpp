@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/shelter/GameOverSummary.h"

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Registry.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,7 @@
 #include "game/shelter/RationButtons.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "game/shelter/PlayerStatus.h"
 #include "game/shelter/PlayersManager.h"

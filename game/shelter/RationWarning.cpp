@@ -1,6 +1,7 @@
 #include "game/shelter/RationWarning.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 #include "game/shelter/PlayersManager.h"
 
 namespace game {

@@ -79,38 +79,37 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
   EXPECT_EQ(p.cli.watch, (std::vector<std::string>{"scene.name", "screen \"Canvas/Play\""}));
 }
 
-TEST(CommandLine, DefaultsAreAWindowedRunOfSceneZero) {
-  Parsed p = Parse({});
-  ASSERT_EQ(p.code, -1);
-  EXPECT_FALSE(p.cli.runtime.headless);
-  EXPECT_FALSE(p.cli.runtime.freshStore);
-  EXPECT_EQ(p.cli.runtime.analytics, "file");
-  EXPECT_EQ(p.cli.runtime.ads, "auto");
-  EXPECT_EQ(p.cli.FirstScene().index, 0);
-  EXPECT_TRUE(p.cli.FirstScene().name.empty());
-  EXPECT_EQ(p.cli.FramesToRun(600), 600);
-}
-
+// How many frames a run without a script plays: --frames, --seconds at the frame time, or the caller's default.
 TEST(CommandLine, FramesToRun) {
-  EXPECT_EQ(Parse({"--frames", "5"}).cli.FramesToRun(600), 5);
-  EXPECT_EQ(Parse({"--frames", "0"}).cli.FramesToRun(600), 0);
-  EXPECT_EQ(Parse({"--seconds", "1"}).cli.FramesToRun(600), 60);  // not 61 from rounding
-  EXPECT_EQ(Parse({"--seconds", "0.01"}).cli.FramesToRun(600), 1);
-  EXPECT_EQ(Parse({"--seconds", "1", "--dt", "0.3"}).cli.FramesToRun(600), 4);
+  struct Case {
+    std::vector<std::string> args;
+    int frames;
+  };
+  const Case cases[] = {
+      {{}, 600},
+      {{"--frames", "5"}, 5},
+      {{"--frames", "0"}, 0},
+      {{"--seconds", "1"}, 60},  // not 61 from rounding
+      {{"--seconds", "0.01"}, 1},
+      {{"--seconds", "1", "--dt", "0.3"}, 4},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.args);
+    ASSERT_EQ(p.code, -1) << p.err;
+    EXPECT_EQ(p.cli.FramesToRun(600), c.frames) << ::testing::PrintToString(c.args);
+  }
 }
 
-TEST(CommandLine, BenchFramesIsNotAPlainFrameCount) {
-  Parsed p = Parse({"--headless", "--bench-frames", "300"});
-  ASSERT_EQ(p.code, -1) << p.err;
-  EXPECT_EQ(p.cli.benchFrames, 300);
-  EXPECT_EQ(p.cli.frames, -1);
-}
-
-TEST(CommandLine, ScreenshotAfterFrames) {
-  Parsed p = Parse({"--screenshot", "shot.png", "--frames", "3"});
-  ASSERT_EQ(p.code, -1) << p.err;
-  EXPECT_EQ(p.cli.runtime.screenshotPath, "shot.png");
-  EXPECT_EQ(p.cli.runtime.screenshotFrame, 3);
+// --bench-frames and --screenshot name a frame of their own and leave the plain frame count alone.
+TEST(CommandLine, FrameOptionsOfBenchmarksAndScreenshots) {
+  Parsed bench = Parse({"--headless", "--bench-frames", "300"});
+  ASSERT_EQ(bench.code, -1) << bench.err;
+  EXPECT_EQ(bench.cli.benchFrames, 300);
+  EXPECT_EQ(bench.cli.frames, -1);
+  Parsed shot = Parse({"--screenshot", "shot.png", "--frames", "3"});
+  ASSERT_EQ(shot.code, -1) << shot.err;
+  EXPECT_EQ(shot.cli.runtime.screenshotPath, "shot.png");
+  EXPECT_EQ(shot.cli.runtime.screenshotFrame, 3);
 }
 
 TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "Sanitized.h"
-#include "engine/app/CrashReport.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/core/Log.h"
 #include "tests/TestFolder.h"
 #include "tests/app/Slurp.h"

@@ -2,9 +2,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +195,38 @@ TEST_F(ProgramTest, TheLogFileBeginsEachRunWithAStartLineAndStampsEveryLine) {
   }
 }
 
+TEST_F(ProgramTest, WhatTheGameWritesIsPrivateWhateverTheUmask) {
+  fs::path named = dir / "named";
+  fs::create_directory(named);
+  fs::permissions(named, fs::perms(0755));
+  const std::string data = (named / "new" / "data").string();
+  const std::string args = "--headless --fresh --frames 5 --log-level info --content '" + std::string(BURROW_FIXTURES) +
+                           "/app/content' --scene room --data-dir '" + data + "'";
+  for (const char* sink : {"file", "http:http://127.0.0.1:9/e"}) {
+    Result r = Run(args + " --analytics '" + sink + "'", "umask 0;");
+    ASSERT_EQ(r.code, 0) << r.err;
+  }
+  EXPECT_EQ(fs::status(named).permissions() & fs::perms::all, fs::perms(0755)) << "a folder the player named";
+  std::vector<std::string> seen;
+  for (const auto& e : fs::recursive_directory_iterator(named / "new")) {
+    auto mode = e.status().permissions() & fs::perms::all;
+    EXPECT_EQ(mode, fs::perms(e.is_directory() ? 0700 : 0600)) << e.path();
+    seen.push_back(e.path().filename().string());
+  }
+  for (const char* file : {"log.txt", "prefs.sqlite3", "events.jsonl", "analytics-queue.sqlite3"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), file), seen.end()) << file;
+}
+
+TEST_F(ProgramTest, TheStartLineNamesTheCollectorWithoutItsSecrets) {
+  Result r = Run("--headless --frames 2 --content '" + std::string(BURROW_FIXTURES) + "/app/content' --data-dir '" +
+                 (dir / "data").string() +
+                 "' --scene room --analytics 'http:http://ann:hunter2@127.0.0.1:9/e?password=hunter2'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string log = Slurp(dir / "data" / "log.txt");
+  EXPECT_NE(log.find(", analytics http:http://127.0.0.1:9/e?password=***, "), std::string::npos) << log;
+  EXPECT_EQ((log + r.err).find("hunter2"), std::string::npos) << log << r.err;
+}
+
 TEST_F(ProgramTest, ACrashLeavesAReportAndTheNextStartSaysSoOnce) {
   std::ofstream(dir / "forever.script") << "echo ready\nframes 1000000000\n";
   const std::string data = (dir / "data").string();
@@ -203,6 +237,7 @@ TEST_F(ProgramTest, ACrashLeavesAReportAndTheNextStartSaysSoOnce) {
     dup2(out[1], STDOUT_FILENO);
     int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, STDERR_FILENO);
+    ::umask(0);  // the report is private whatever the umask
     close(out[0]);
     std::string script = (dir / "forever.script").string();
     execl(BURROW_BINARY, "burrow", "--headless", "--fresh", "--analytics", "off", "--data-dir", data.c_str(),
@@ -226,6 +261,7 @@ TEST_F(ProgramTest, ACrashLeavesAReportAndTheNextStartSaysSoOnce) {
       << err;
   std::string report = m[1];
   EXPECT_EQ(fs::path(report).parent_path(), fs::path(data));
+  EXPECT_EQ(fs::status(report).permissions() & fs::perms::all, fs::perms(0600));
   std::string text = Slurp(report);
   EXPECT_NE(text.find("signal 11 SIGSEGV"), std::string::npos) << text;
   EXPECT_NE(text.find("(main+"), std::string::npos) << "the game's frames are named\n" << text;

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/DesktopHost.h"
+#include "engine/app/AppHost.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Application.h"
+#include "engine/platform/AddressOpener.h"
 
 using namespace eng;
 
@@ -42,7 +43,7 @@ TEST_F(OpenAddress, OnlyWebAndStoreAddressesMayBeOpened) {
         Case{"data:text/html,<script>alert(1)</script>", false}, Case{"; rm -rf ~", false}, Case{"$(reboot)", false},
         Case{"xdg-open https://example.org", false}, Case{"https:example.org", false}, Case{"https://", false},
         Case{"ftp://example.org", false}, Case{"", false}, Case{"https://example.org/\n--help", false}}) {
-    EXPECT_EQ(DesktopHost::IsAllowed(c.url), c.allowed) << c.url;
+    EXPECT_EQ(AppHost::IsAllowed(c.url), c.allowed) << c.url;
   }
 }
 
@@ -55,7 +56,7 @@ TEST_F(OpenAddress, ARefusedAddressIsRecordedAndLoggedOnOneLine) {
 }
 
 TEST_F(OpenAddress, HeadlessAnAllowedAddressIsOnlyRecorded) {
-  DesktopHost host(true, "com.burrow.game");
+  AppHost host(true, "com.burrow.game");
   host.SetLauncher("/nonexistent/opener");  // would fail loudly if it were started
   Application::SetHost(&host);
   EXPECT_TRUE(Application::OpenURL("https://example.org"));
@@ -70,11 +71,9 @@ TEST_F(OpenAddress, TheOpenerGetsTheAddressAsItsOneArgumentWithNoShellBetween) {
   fs::path out = dir / "args.txt";
   fs::path pwned = dir / "pwned";
   ::setenv("BURROW_ARGS_OUT", out.c_str(), 1);
-  DesktopHost host(false, "com.burrow.game");
-  host.SetLauncher(kFlowFixtures + "record-args.sh");
   const std::string url = "https://example.org/a b;touch " + pwned.string() + " $(touch " + pwned.string() + ")";
   std::string error;
-  pid_t pid = host.Spawn(url, error);
+  pid_t pid = AddressOpener::Spawn(kFlowFixtures + "record-args.sh", url, error);
   ASSERT_GT(pid, 0) << error;
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -88,7 +87,7 @@ TEST_F(OpenAddress, TheOpenerGetsTheAddressAsItsOneArgumentWithNoShellBetween) {
 }
 
 TEST_F(OpenAddress, AMissingOpenerIsAnErrorNotASuccess) {
-  DesktopHost host(false, "com.burrow.game");
+  AppHost host(false, "com.burrow.game");
   host.SetLauncher("burrow-no-such-opener");
   Application::SetHost(&host);
   EXPECT_FALSE(Application::OpenURL("https://example.org"));

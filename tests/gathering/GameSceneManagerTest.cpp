@@ -1,5 +1,6 @@
 #include "GatheringFixture.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Registry.h"
 
 using namespace gathering_test;
 

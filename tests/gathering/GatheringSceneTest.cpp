@@ -6,6 +6,7 @@
 
 #include "GatheringFixture.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneFile.h"
 #include "game/gathering/GameCanvas.h"
 #include "game/gathering/Pick.h"

@@ -36,26 +36,30 @@ struct PickFixture : GatheringFixture {
   bool Gone(const std::string& name) { return world().FindObject(name) == nullptr; }
 };
 
-TEST_F(PickFixture, ThePressPicksTheFirstItemOnTheCentreRayWithinRange) {
-  BoxItem("Food", 2.5f);
+// The ray is `weaponRange` (3) long: an item whose near face lies within it is picked and tallied.
+struct ReachCase {
+  const char* name;
+  float distance;
+  bool picked;
+};
+
+struct PickReach : PickFixture, ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(PickReach, ThePressPicksTheFirstItemOnTheCentreRayOnlyWithinRange) {
+  BoxItem("Food", GetParam().distance);
   AddManager();
   Step();
   Press("Pick");
   Step();
-  EXPECT_TRUE(Gone("Food"));
-  EXPECT_EQ(manager->_items, 1);
-  EXPECT_EQ(eng::Prefs::GetInt("Food"), 1);
+  EXPECT_EQ(Gone("Food"), GetParam().picked);
+  EXPECT_EQ(manager->_items, GetParam().picked ? 1 : 0);
+  EXPECT_EQ(eng::Prefs::GetInt("Food"), GetParam().picked ? 1 : 0);
 }
 
-TEST_F(PickFixture, AnItemThreeAndAHalfUnitsAwayIsOutOfReach) {
-  BoxItem("Food", 3.5f);
-  AddManager();
-  Step();
-  Press("Pick");
-  Step();
-  EXPECT_FALSE(Gone("Food"));
-  EXPECT_EQ(manager->_items, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Distances, PickReach,
+                         ::testing::Values(ReachCase{"WellWithin", 2.5f, true}, ReachCase{"JustWithin", 2.95f, true},
+                                           ReachCase{"ThreeAndAHalfAway", 3.5f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PickFixture, AColliderWithoutAnItemShieldsTheItemAndStillUsesUpTheInterval) {
   Box("Crate", 1.f);

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/app/Primitive.h"
 
 using namespace eng;
 using physics_test::PhysicsFixture;

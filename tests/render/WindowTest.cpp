@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -100,6 +101,93 @@ TEST_F(RenderFixture, SceneShowsItsObjectsInTheirColoursOverTheBackground) {
   EXPECT_LT(left.b, 50);
   Rgb right = At(s.x / 2 + s.x / 5, s.y / 2);
   EXPECT_EQ(right.b, 255);
+}
+
+// A model made in code: one white unit quad facing -z, standing on the origin.
+std::unique_ptr<Model> Panel(const std::string& name) {
+  auto m = std::make_unique<Model>();
+  m->name = name;
+  m->materials.push_back({});
+  ModelPart& p = m->parts.emplace_back();
+  for (glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)})
+    p.vertices.push_back({at, {0, 0, -1}, {0, 0}, {255, 255, 255, 255}});
+  p.indices = {0, 2, 1, 0, 3, 2};
+  return m;
+}
+
+TEST_F(RenderFixture, ModelsShowMaterialPictureAndVertexColourTheSameStaticOrNot) {
+  std::string err;
+  auto owned = Model::LoadFile(std::string(BURROW_FIXTURES) + "/models/two-looks.glb", err);
+  ASSERT_TRUE(owned) << err;
+  Model& model = static_cast<Model&>(*owned);
+  for (bool isStatic : {false, true}) {
+    SCOPED_TRACE(isStatic ? "static" : "moving");
+    rt.world().NewScene(isStatic ? "static" : "moving");
+    CameraAt({0, 1.5f, -2.5f}).GetComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto& sun = rt.world().CreateObject("Sun").AddComponent<Light>();
+    sun.intensity = 0;
+    sun.ambientColor = {1, 1, 1, 1};  // the colours as they are
+    auto& r = rt.world().CreateObject("Sign").AddComponent<ModelRenderer>();
+    r.model = Ref<Model>(&model);
+    r.isStatic = isStatic;
+    Frames(2);
+    glm::ivec2 s = window->Size();
+    // Left of centre the red material (x is to the right), right of it the
+    // green picture times the vertex colours' grey.
+    Rgb red = At(s.x / 2 - s.x / 10, s.y / 2), green = At(s.x / 2 + s.x / 10, s.y / 2);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g + red.b, 0);
+    EXPECT_NEAR(green.g, 156, 2);
+    EXPECT_EQ(green.r + green.b, 0);
+    Rgb above = At(s.x / 2, s.y / 20);
+    EXPECT_EQ(above.r + above.g + above.b, 0);
+  }
+}
+
+TEST_F(RenderFixture, StaticModelsOfOneLookFoldIntoOneDrawAndGoWithTheirScene) {
+  std::vector<std::unique_ptr<Model>> models;
+  auto build = [&](bool isStatic) {
+    rt.world().NewScene("room");
+    CameraAt({0, 0.5f, -4});
+    for (int i = 0; i < 8; ++i) {
+      models.push_back(Panel("panel" + std::to_string(i)));
+      auto& o = rt.world().CreateObject("Panel");
+      o.transform().localPosition = {float(i) * 0.4f - 2.f, 0, float(i)};
+      auto& r = o.AddComponent<ModelRenderer>();
+      r.model = Ref<Model>(models.back().get());
+      r.isStatic = isStatic;
+    }
+    Frames(2);
+  };
+  window->SetRenderScale(1);
+  build(false);
+  EXPECT_EQ(window->Timings().sceneDraws, 8);  // eight models: eight draws
+  Rgb moving = At(window->Size().x / 2, window->Size().y / 2);
+  build(true);
+  EXPECT_EQ(window->Timings().sceneDraws, 1);
+  Rgb folded = At(window->Size().x / 2, window->Size().y / 2);
+  EXPECT_EQ(folded.r, moving.r);
+  EXPECT_EQ(folded.b, moving.b);
+  rt.world().NewScene("empty");
+  CameraAt({0, 0.5f, -4});
+  Frames(2);
+  EXPECT_EQ(window->Timings().sceneDraws, 0);
+}
+
+TEST_F(RenderFixture, AmbientComesFromTheSkyAboveAndTheGroundBelow) {
+  CameraAt({0, 3, -3}).transform().SetEulerAngles({45, 0, 0});  // looking down on the top and the front
+  rt.world().CreateObject("Crate").AddComponent<MeshRenderer>().color = {1, 1, 1, 1};
+  auto& l = rt.world().CreateObject("Sun").AddComponent<Light>();
+  l.intensity = 0;
+  l.skyColor = {1, 0, 0, 1};
+  l.groundColor = {0, 0, 1, 1};
+  Frames(2);
+  glm::ivec2 s = window->Size();
+  Rgb top = At(s.x / 2, s.y / 2 - s.y / 12), front = At(s.x / 2, s.y / 2 + s.y / 12);
+  EXPECT_EQ(top.r, 255);
+  EXPECT_EQ(top.b, 0);
+  EXPECT_NEAR(front.r, 128, 1);  // a side face: half of each
+  EXPECT_NEAR(front.b, 128, 1);
 }
 
 TEST_F(RenderFixture, LitFaceTowardsTheLightIsBrighterThanAFaceAway) {

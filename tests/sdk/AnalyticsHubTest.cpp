@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sdk/AnalyticsHub.h"
-#include "engine/sdk/CurlTransport.h"
+#include "engine/platform/desktop/curl/CurlTransport.h"
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
 #include "tests/TestFolder.h"

@@ -187,6 +187,18 @@ TEST_F(EventUploaderTest, ACollectorThatFailsEverythingLosesNothingAndBacksOff) 
   }
 }
 
+TEST_F(EventUploaderTest, WarningsNameTheCollectorWithoutItsSecrets) {
+  HttpSinkOptions o = Options();
+  o.url = "http://ann:hunter2@127.0.0.1:9/events?token=hunter2";
+  auto up = Open(std::move(o));
+  for (int i = 0; i < 3; ++i) up->Append(Line(i));
+  Collector wrong = Always(401);
+  Drive(*up, wrong, 20);
+  up->FlushWarnings();
+  EXPECT_GE(log.Count("http://127.0.0.1:9/events?token=***"), 1);
+  EXPECT_EQ(log.Count("hunter2"), 0);
+}
+
 TEST_F(EventUploaderTest, AFullQueueWarnsOnceAMinuteWithTheCount) {
   auto o = Options();
   o.capacity = 4;

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "engine/sdk/AnalyticsHub.h"
-#include "engine/sdk/CurlTransport.h"
+#include "engine/platform/desktop/curl/CurlTransport.h"
 #include "engine/sdk/HttpSink.h"
 #include "tests/sdk/Eventually.h"
 #include "tests/sdk/LocalCollector.h"

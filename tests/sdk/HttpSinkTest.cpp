@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/sdk/CurlTransport.h"
+#include "engine/platform/desktop/curl/CurlTransport.h"
 #include "engine/sdk/EventQueue.h"
 #include "engine/sdk/HttpSink.h"
 #include "tests/TestFolder.h"

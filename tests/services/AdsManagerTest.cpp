@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/scene/Registry.h"
 #include "tests/services/ServicesFixture.h"
 
 using game::AdsManager;

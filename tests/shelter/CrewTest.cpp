@@ -55,38 +55,46 @@ INSTANTIATE_TEST_SUITE_P(Rations, RationTest,
                                            RationCase{"FoodEmptyStock", false, 3, 0, 3, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ShelterTest, WithoutWaterAMemberDiesAtTheFourthDayStepAndStaysDead) {
-  Build(ShelterSetup());
+// With default values a member's water runs out at the fourth day step; with water every day and no food,
+// food runs out at the seventh. Death is final: later steps leave the member dead, hidden and at 0.
+struct StarveCase {
+  const char* what;
+  int waterStock;
+  bool waterEveryDay;
+  int deathStep;
+};
+
+class StarveTest : public ShelterTest, public ::testing::WithParamInterface<StarveCase> {};
+
+TEST_P(StarveTest, AMemberDiesAtTheStepItsStatusRunsOutAndStaysDead) {
+  const StarveCase& c = GetParam();
+  Build(ShelterSetup().WithStore({{"Water", c.waterStock}}));
   Frame();
   CrewMember& m = crew[0];
-  for (int day = 1; day <= 3; ++day) players->NextDay();
-  EXPECT_FALSE(m.status->deathStatus);
-  EXPECT_EQ(m.water->text, "Water: 1");
-  EXPECT_EQ(m.food->text, "Food: 4");
-  players->NextDay();
-  for (int day = 4; day <= 5; ++day) {
-    EXPECT_TRUE(m.status->deathStatus) << day;
+  for (int step = 1; step < c.deathStep; ++step) {
+    if (c.waterEveryDay) m.addWater->Click();
+    players->NextDay();
+    ASSERT_FALSE(m.status->deathStatus) << step;
+    EXPECT_EQ(m.food->text, "Food: " + std::to_string(m.status->foodStatus));
+    EXPECT_EQ(m.water->text, "Water: " + std::to_string(m.status->waterStatus));
+  }
+  for (int step = c.deathStep; step <= c.deathStep + 1; ++step) {
+    if (c.waterEveryDay) m.addWater->Click();
+    players->NextDay();
+    EXPECT_TRUE(m.status->deathStatus) << step;
     EXPECT_FALSE(m.status->gameObject().activeSelf());
     EXPECT_EQ(m.food->text, "Food: 0");
     EXPECT_EQ(m.water->text, "Water: 0");
     EXPECT_EQ(m.status->foodStatus + m.status->waterStatus + m.status->energyStatus + m.status->healthStatus +
                   m.status->injuryStatus,
               0);
-    players->NextDay();
   }
 }
 
-TEST_F(ShelterTest, WaterEveryDayButNoFoodKillsAtTheSeventhDayStep) {
-  Build(ShelterSetup().WithStore({{"Water", 20}}));
-  Frame();
-  CrewMember& m = crew[0];
-  for (int step = 1; step <= 7; ++step) {
-    EXPECT_FALSE(m.status->deathStatus) << step;
-    m.addWater->Click();
-    players->NextDay();
-  }
-  EXPECT_TRUE(m.status->deathStatus);
-}
+INSTANTIATE_TEST_SUITE_P(Starving, StarveTest,
+                         ::testing::Values(StarveCase{"WithoutWater", 0, false, 4},
+                                           StarveCase{"WaterEveryDayButNoFood", 20, true, 7}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 class EditorDeathTest : public ShelterTest, public ::testing::WithParamInterface<int game::PlayerStatus::*> {};
 

@@ -2,11 +2,13 @@
 static server (tools/serve-web) with the scripts beside the page, the analytics
 collector, the output folder for screenshots, and the page's test hooks."""
 
+import http.client
 import http.server
 import importlib.machinery
 import importlib.util
 import json
 import os
+import re
 import shutil
 import subprocess
 import threading
@@ -38,7 +40,15 @@ def out_dir(name):
 
 
 def page_url(server, **options):
-    """index.html with the game's long options as query keys; True is a flag."""
+    """index.html with the game's long options as query keys; True is a flag. The game's page takes
+    no collector from its address: there analytics="http:URL" is served as its analytics.json."""
+    if isinstance(server, GameServer):
+        sink = options.pop("analytics", None)
+        if isinstance(sink, str) and sink.startswith("http:"):
+            server.set_collector(sink[len("http:"):])
+        else:
+            server.set_collector(None)
+            options["analytics"] = sink
     parts = []
     for key, value in options.items():
         key = key.replace("_", "-")
@@ -49,9 +59,68 @@ def page_url(server, **options):
     return server.url + "index.html" + ("?" + "&".join(parts) if parts else "")
 
 
+class _TestAddresses:
+    """Two addresses of the tests' own beside the page: /analytics.json naming the collector a test
+    chose, and /collect/PORT/PATH, handed on to the collector on 127.0.0.1:PORT (the page's policy
+    lets it reach its own origin only). With nothing listening there the page gets no answer."""
+
+    def do_GET(self):
+        if urllib.parse.urlsplit(self.path).path != "/analytics.json" or self.server.collector is None:
+            return super().do_GET()
+        body = json.dumps({"collector": self.server.collector}).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        self.hand_on()
+
+    def do_OPTIONS(self):
+        self.hand_on()
+
+    def hand_on(self):
+        m = re.match(r"^/collect/(\d+)(/.*)$", self.path)
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        if not m:
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        headers = {k: self.headers[k] for k in ("Content-Type", "Origin") if self.headers.get(k)}
+        try:
+            conn = http.client.HTTPConnection("127.0.0.1", int(m.group(1)), timeout=30)
+            conn.request(self.command, m.group(2), body, headers)
+            answer = conn.getresponse()
+            data = answer.read()
+            conn.close()
+        except OSError:
+            self.close_connection = True
+            return
+        self.send_response(answer.status)
+        self.send_header("Content-Type", answer.getheader("Content-Type") or "text/plain")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+class GameServer(serve_web.Server):
+    def __init__(self, root, mounts):
+        super().__init__(root, mounts, extra=_TestAddresses)
+        self.httpd.collector = None
+
+    def set_collector(self, url):
+        """The collector the page's analytics.json names (None: no analytics.json); one on
+        127.0.0.1 is reached through the page's own origin."""
+        m = re.match(r"^http://127\.0\.0\.1:(\d+)(/.*)?$", url or "")
+        self.httpd.collector = self.url + "collect/%s%s" % (m.group(1), m.group(2) or "/") if m else url
+
+
 def serve_game():
     """The page's folder at /, the scripted runs at /s/ and this folder's own at /w/ (not shipped with the page)."""
-    return serve_web.Server(DIST, [("/s/", SCRIPTS), ("/w/", WEB_SCRIPTS)]).start()
+    return GameServer(DIST, [("/s/", SCRIPTS), ("/w/", WEB_SCRIPTS)]).start()
 
 
 def require_page():

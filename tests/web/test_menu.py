@@ -29,7 +29,8 @@ class MenuTest(harness.PageTest):
 
     def test_the_page_loads_its_folder_and_nothing_else(self):
         """Every file the page asks for is in its folder and found; every file there is used; all but
-        index.html are named after their content, so a new version never mixes with an old one."""
+        index.html and analytics.json are named after their content, so a new version never mixes
+        with an old one."""
         page = self.browser.new_page(cdp.PHONE, context=self.browser.new_context())
         asked, lock = {}, threading.Lock()
 
@@ -49,7 +50,7 @@ class MenuTest(harness.PageTest):
         self.assertEqual({p: s for p, s in ours.items() if s != 200}, {})
         shipped = set(os.listdir(harness.DIST))
         self.assertEqual(set(ours) - {""}, shipped)
-        for name in shipped - {"index.html"}:
+        for name in shipped - {"index.html", "analytics.json"}:
             self.assertRegex(name, r"[.-][0-9a-f]{8,}\.", "%s is not named after its content" % name)
 
     def test_menu_draws_again_after_a_lost_context(self):

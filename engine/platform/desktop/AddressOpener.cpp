@@ -11,9 +11,12 @@ extern char** environ;
 
 namespace eng {
 
-bool AddressOpener::InPage() { return false; }
-
-bool AddressOpener::OpenInPage(const std::string&) { return false; }
+bool AddressOpener::Open(const std::string& launcher, const std::string& url, std::string& error) {
+  pid_t pid = Spawn(launcher, url, error);
+  if (pid < 0) return false;
+  Reap(pid);  // the browser may take its time; the frame loop never waits for it
+  return true;
+}
 
 pid_t AddressOpener::Spawn(const std::string& program, const std::string& url, std::string& error) {
   std::string name = program;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/sdk/CurlTransport.h"
+#include "engine/platform/desktop/curl/CurlTransport.h"
 
 #ifndef BURROW_HTTP_MODULE_DIR
 #define BURROW_HTTP_MODULE_DIR "../lib/burrow"

@@ -4,9 +4,7 @@
 
 namespace eng {
 
-bool AddressOpener::InPage() { return true; }
-
-bool AddressOpener::OpenInPage(const std::string& url) {
+bool AddressOpener::Open(const std::string&, const std::string& url, std::string&) {
   // noopener: the new tab cannot reach back into the game's page (and so
   // window.open tells nothing of a blocked pop-up).
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());

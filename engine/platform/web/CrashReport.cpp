@@ -1,7 +1,7 @@
 // The page's crash report: a trap in the program ends in the page's onAbort
 // (web/page.js), which prints the reason and "burrow: exit 134" to the
 // console. No signals to catch and no report file to leave behind.
-#include "engine/app/CrashReport.h"
+#include "engine/platform/CrashReport.h"
 
 namespace eng {
 

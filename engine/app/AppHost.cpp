@@ -1,4 +1,4 @@
-#include "engine/app/DesktopHost.h"
+#include "engine/app/AppHost.h"
 
 #include <cctype>
 #include <string_view>
@@ -28,7 +28,7 @@ std::string Printable(const std::string& url) {
 
 }  // namespace
 
-bool DesktopHost::IsAllowed(const std::string& url) {
+bool AppHost::IsAllowed(const std::string& url) {
   for (unsigned char c : url)
     if (std::iscntrl(c)) return false;  // a newline or escape has no place in an address
   auto colon = url.find("://");
@@ -38,11 +38,7 @@ bool DesktopHost::IsAllowed(const std::string& url) {
   return scheme == "https" || scheme == "http" || scheme == "market";
 }
 
-pid_t DesktopHost::Spawn(const std::string& url, std::string& error) const {
-  return AddressOpener::Spawn(mLauncher, url, error);
-}
-
-bool DesktopHost::OpenURL(const std::string& url) {
+bool AppHost::OpenURL(const std::string& url) {
   if (!IsAllowed(url)) {
     Log::Warning("OpenURL refused (only https, http and market addresses): " + Printable(url));
     return false;
@@ -51,21 +47,11 @@ bool DesktopHost::OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, recorded only) " + url);
     return true;
   }
-  if (AddressOpener::InPage()) {
-    if (!AddressOpener::OpenInPage(url)) {
-      Log::Error("OpenURL " + url + ": the browser did not open a new tab");
-      return false;
-    }
-    Log::Info("OpenURL " + url);
-    return true;
-  }
   std::string error;
-  pid_t pid = Spawn(url, error);
-  if (pid < 0) {
+  if (!AddressOpener::Open(mLauncher, url, error)) {
     Log::Error("OpenURL " + url + ": " + error);
     return false;
   }
-  AddressOpener::Reap(pid);  // the browser may take its time; the frame loop never waits for it
   Log::Info("OpenURL " + url);
   return true;
 }

@@ -1,4 +1,4 @@
-#include "engine/sdk/CurlTransport.h"
+#include "engine/platform/desktop/curl/CurlTransport.h"
 
 #include <curl/curl.h>
 

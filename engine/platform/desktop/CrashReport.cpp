@@ -1,4 +1,4 @@
-#include "engine/app/CrashReport.h"
+#include "engine/platform/CrashReport.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +114,7 @@ void OnFatalSignal(int sig) {
   path.Add("/crash-");
   AddStamp(path, std::time(nullptr));
   path.Add(".txt");
-  int fd = ::open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, PrivateFile::kFileMode);
   if (fd >= 0) {
     Buffer head;
     head.Add("burrow crashed: signal ");
@@ -133,7 +134,7 @@ void OnFatalSignal(int sig) {
     marker.Add(gState.dir);
     marker.Add("/");
     marker.Add(CrashReport::kUntoldFile);
-    int m = ::open(marker.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int m = ::open(marker.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, PrivateFile::kFileMode);
     if (m >= 0) {
       WriteText(m, path.text);
       ::close(m);

@@ -1,0 +1,137 @@
+// Model files: what the loader makes of a small glTF file, how a broken or
+// missing one stops its scene, and how static models fold.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/World.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/StaticFold.h"
+#include "engine/scene/SceneFile.h"
+
+using namespace eng;
+
+namespace {
+
+struct ModelFiles : ::testing::Test {
+  Runtime rt{RuntimeOptions::ForTests()};
+  AssetLibrary assets;
+  void SetUp() override {
+    assets.SetRoot(BURROW_FIXTURES);
+    assets.AddLoader(typeid(Model), {".glb"}, &Model::LoadFile, true);
+  }
+  std::string Load(const std::string& objects) {
+    std::string err;
+    bool ok = SceneFile::LoadInto(rt.world(), R"({"objects":[)" + objects + "]}", "room.json", &assets, err);
+    return ok ? "" : err;
+  }
+  static std::string Sofa(const std::string& name, const std::string& file) {
+    return R"({"name":")" + name + R"(","components":[{"type":"ModelRenderer","fields":{"model":")" + file + R"("}}]})";
+  }
+};
+
+glm::vec3 FaceNormal(const ModelPart& p, std::size_t tri) {
+  const auto& v = p.vertices;
+  glm::vec3 a = v[p.indices[tri * 3]].position, b = v[p.indices[tri * 3 + 1]].position,
+            c = v[p.indices[tri * 3 + 2]].position;
+  return glm::normalize(glm::cross(b - a, c - a));
+}
+
+TEST_F(ModelFiles, PartsPerMaterialInOurAxesWithNodeTransformsColoursAndPicture) {
+  std::string err;
+  auto* m = assets.Get<Model>("models/two-looks.glb", err);
+  ASSERT_TRUE(m) << err;
+  ASSERT_EQ(m->parts.size(), 2u);
+  // x mirrored, lifted by the parent node.
+  EXPECT_EQ(m->boundsMin, glm::vec3(-1, 1, 0));
+  EXPECT_EQ(m->boundsMax, glm::vec3(1, 2, 0));
+  const ModelPart& red = m->parts[0];
+  const ModelPart& textured = m->parts[1];
+  EXPECT_EQ(m->materials[std::size_t(red.material)].baseColor, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(m->TextureOf(red), nullptr);
+  for (auto& v : red.vertices) {
+    EXPECT_LE(v.position.x, 0.f);
+    EXPECT_EQ(v.color[0] + v.color[1] + v.color[2] + v.color[3], 4 * 255);  // no COLOR_0: white
+  }
+  // Linear 1/3 grey shows as sRGB 156.
+  EXPECT_NEAR(textured.vertices[0].color[0], 156, 1);
+  EXPECT_EQ(textured.vertices[0].color[3], 255);
+  const Picture* pic = m->TextureOf(textured);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->width, 2);
+  EXPECT_EQ(pic->rgba[1], 255);
+  // The mirror must not turn the faces inside out: winding still agrees with the normals.
+  for (const ModelPart* p : {&red, &textured})
+    for (std::size_t t = 0; t < p->indices.size() / 3; ++t) {
+      EXPECT_NEAR(FaceNormal(*p, t).z, -1.f, 1e-5f);
+      EXPECT_EQ(p->vertices[p->indices[t * 3]].normal, glm::vec3(0, 0, -1));
+    }
+}
+
+TEST_F(ModelFiles, ABadOrMissingFileStopsTheSceneNamingFileAndObject) {
+  struct Case {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"models/broken.glb", "broken.glb: not a readable glTF binary"},
+      {"models/past-the-end.glb", "past-the-end.glb: mesh 'looks': an accessor reaches past its buffer"},
+      {"models/missing.glb", "no asset file 'models/missing.glb'"},
+  };
+  for (const Case& c : cases) {
+    std::string err = Load(R"({"name":"Room","children":[)" + Sofa("Sofa", c.file) + "]}");
+    EXPECT_NE(err.find("room.json: object 'Room/Sofa': field 'ModelRenderer.model': "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    EXPECT_EQ(rt.world().FindObject("Room"), nullptr) << c.file;
+  }
+}
+
+TEST_F(ModelFiles, ParsingReadsEachModelOnceAndBuildingHandsTheSameToEveryObject) {
+  std::string objects = Sofa("A", "models/two-looks.glb") + "," + Sofa("B", "models/two-looks.glb") + "," +
+                        Sofa("C", "models/two-looks.glb");
+  std::string text = R"({"objects":[)" + objects + "]}";
+  std::string err;
+  auto prepared = SceneFile::Parse(text, "room.json", err);
+  ASSERT_TRUE(prepared) << err;
+  SceneFile::ReadEarlyAssets(*prepared, assets);
+  EXPECT_EQ(prepared->early.Count(), 1u);
+  EXPECT_FALSE(assets.Has(typeid(Model), "models/two-looks.glb"));  // nothing kept off the main thread
+  ASSERT_EQ(Load(objects), "");
+  Model* a = rt.world().FindObject("A")->GetComponent<ModelRenderer>()->model.Get();
+  ASSERT_TRUE(a);
+  for (const char* name : {"B", "C"})
+    EXPECT_EQ(rt.world().FindObject(name)->GetComponent<ModelRenderer>()->model.Get(), a);
+}
+
+TEST_F(ModelFiles, FoldingGathersEveryCopyByLookInWorldSpaceTintedAndKeepsFacesOutward) {
+  std::string err;
+  auto* m = assets.Get<Model>("models/two-looks.glb", err);
+  ASSERT_TRUE(m) << err;
+  StaticFold fold;
+  glm::mat4 moved = glm::translate(glm::mat4(1.f), glm::vec3(10, 0, 0));
+  fold.Add(*m, moved, glm::vec4(0.5f, 1, 1, 1));
+  fold.Add(*m, glm::scale(glm::mat4(1.f), glm::vec3(-1, 1, 1)), glm::vec4(1));  // mirrored
+  auto& batches = fold.Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  const FoldBatch& red = batches[0];
+  EXPECT_EQ(red.texture, nullptr);
+  EXPECT_EQ(red.vertices.size(), 8u);
+  EXPECT_EQ(red.indices.size(), 12u);
+  EXPECT_EQ(red.boundsMin, glm::vec3(0, 1, 0));   // the mirrored copy: 0..1
+  EXPECT_EQ(red.boundsMax, glm::vec3(10, 2, 0));  // the moved one: 9..10
+  // The red material times the tint, in the vertex colour; the second copy untinted.
+  EXPECT_EQ(red.vertices[0].color[0], 128);
+  EXPECT_EQ(red.vertices[0].color[1], 0);
+  EXPECT_EQ(red.vertices[4].color[0], 255);
+  EXPECT_EQ(batches[1].texture, m->TextureOf(m->parts[1]));
+  for (const FoldBatch& b : batches)
+    for (std::size_t i = 0; i < b.indices.size(); i += 3) {
+      glm::vec3 p0 = b.vertices[b.indices[i]].position, p1 = b.vertices[b.indices[i + 1]].position,
+                p2 = b.vertices[b.indices[i + 2]].position;
+      EXPECT_LT(glm::cross(p1 - p0, p2 - p0).z, 0.f) << "triangle " << i / 3;
+    }
+}
+
+}  // namespace
