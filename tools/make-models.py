@@ -763,7 +763,7 @@ def house():
         face(m, "plaster", "y", H, -1, "x", (x0, x1), "z", (z0, z1))
         lx, lz, col = LAMPS[room]
         lamp(m, lx, lz)
-        lights.append(Light((lx, H - 0.62, lz), col, 2.4))
+        lights.append(Light((lx, H - 0.8, lz), col, 2.4))
     # the shaft under the hatch, dark, with the shelter's light far below
     depth = -2.6
     face(m, "plaster", "x", hx0, 1, "z", (hz0, hz1), "y", (depth, 0), color=(0.55, 0.5, 0.45))
@@ -780,6 +780,8 @@ def house():
             return (1.0, 1.0, 1.0)
         if p.y < -0.01:
             return (0.15, 0.13, 0.12)
+        if p.y > H - 0.01:  # the ceiling: light bounced off the floor and walls
+            return tuple(c + 0.3 for c in AMBIENT[room])
         return AMBIENT[room]
 
     bake(m, ao_reach=0.9, ao_strength=0.8, ambient=ambient, lights=lights)
@@ -1085,7 +1087,7 @@ def bed(m):
     m.box("paint", (-w / 2 + 0.04, 0.35, -d / 2 + 0.05), (w / 2 - 0.04, 0.55, d / 2 - 0.04), hexc("f4f1ea"))
     # the cover over the foot two thirds, hanging down the sides
     m.box("paint", (-w / 2 + 0.02, 0.3, -d / 2 + 0.8), (w / 2 - 0.02, 0.6, d / 2 - 0.02), hexc("4c8ed9"))
-    m.box("paint", (-w / 2 + 0.01, 0.56, -d / 2 + 0.8), (w / 2 - 0.01, 0.6, -d / 2 + 1.1), hexc("f4f1ea"))
+    m.box("paint", (-w / 2 + 0.01, 0.56, -d / 2 + 0.8), (w / 2 - 0.01, 0.61, -d / 2 + 1.1), hexc("f4f1ea"))
     for x in (-0.45, 0.45):
         m.box("paint", (x - 0.38, 0.55, -d / 2 + 0.12), (x + 0.38, 0.7, -d / 2 + 0.62), hexc("fbfaf6"))
     # head and foot boards stand a little proud of the frame, so no faces share a plane
