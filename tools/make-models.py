@@ -170,6 +170,17 @@ class Model:
     def cyl(self, mat, at, r, h, color, segs=12, smooth=True, caps=True):
         self.lathe(mat, [(r, 0), (r, h)], color, segs, smooth, caps, caps, at)
 
+    def merge(self, other):
+        """Takes in another model's triangles, as they are."""
+        for mat, q in other.prims.items():
+            p = self.prim(mat)
+            base = len(p.pos)
+            p.pos += q.pos
+            p.nrm += q.nrm
+            p.uv += q.uv
+            p.alb += q.alb
+            p.idx += [base + i for i in q.idx]
+
     def place(self, m):
         return Placed(self, m)
 
@@ -762,7 +773,6 @@ def house():
                                    "hall": (0, 8, -6, 0)}.items():
         face(m, "plaster", "y", H, -1, "x", (x0, x1), "z", (z0, z1))
         lx, lz, col = LAMPS[room]
-        lamp(m, lx, lz)
         lights.append(Light((lx, H - 0.8, lz), col, 2.4))
     # the shaft under the hatch, dark, with the shelter's light far below
     depth = -2.6
@@ -785,6 +795,12 @@ def house():
         return AMBIENT[room]
 
     bake(m, ao_reach=0.9, ao_strength=0.8, ambient=ambient, lights=lights)
+    # the lamps are added after the bake, so their shades cast no dark blots on the ceilings
+    lamps = Model("lamps")
+    for lx, lz, _ in LAMPS.values():
+        lamp(lamps, lx, lz)
+    bake(lamps, ao_reach=0.2, ao_strength=0.5)
+    m.merge(lamps)
     return m
 
 
