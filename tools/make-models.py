@@ -482,7 +482,7 @@ def tex_grass(a):
 MATERIALS = {
     "paint": ((1, 1, 1), None, None),
     "glow": ((1.0, 0.93, 0.7), None, (1.0, 0.9, 0.6)),
-    "screen": ((0.35, 0.55, 0.7), None, (0.3, 0.5, 0.65)),
+    "screen": ((0.45, 0.6, 0.7), None, (0.1, 0.16, 0.2)),  # glass: a television, a mirror, lenses
     "sky": ((0.75, 0.88, 1.0), None, (0.75, 0.88, 1.0)),
     "kitchen_floor": ((1, 1, 1), (64, tex_checker(hexc("e9e2d0"), hexc("b9503a"), hexc("8a7d70")), 0.8), None),
     "kitchen_wall": ((1, 1, 1), (64, tex_tiles(hexc("cfe3e0"), hexc("9fb5b2"), 6, 0.08, 0.06), 0.6), None),
@@ -1227,7 +1227,6 @@ def trapdoor(m):
         m.box("paint", (x - 0.03, -2.6, lz - 0.03), (x + 0.03, 0.9, lz + 0.03), rail)
     for k in range(11):
         m.cbox("paint", (0, -2.4 + k * 0.3, lz), (0.6, 0.035, 0.035), rail)
-    m.lathe("paint", [(0.05, 0), (0.06, 0.1)], BLACK, segs=6, at=(x1 - 0.1, 0.0, z1 + 0.05))
 
 
 def shooting_range():
@@ -1386,9 +1385,9 @@ def radio(m, sx, sy, sz):
 
 
 def flashlight(m, sx, sy, sz):
-    """A torch lying along z, lens to +z."""
+    """A torch lying on its side, lens to the right and a little towards the front, so its length shows."""
     yellow, black = hexc("f2c230"), hexc("2a2a2e")
-    with m.place(at(0, -sy / 2 + 0.05, 0, pitch=90)):
+    with m.place(at(0, -sy / 2 + 0.05, 0, yaw=-25, roll=-90)):
         m.lathe("paint", [(0.03, -0.14), (0.034, -0.13), (0.034, 0.05), (0.05, 0.1), (0.05, 0.14)],
                 [black, yellow, yellow, yellow, yellow], segs=12)
         m.lathe("paint", [(0.051, 0.1), (0.051, 0.14)], black, segs=12, cap_bottom=False, cap_top=False)
