@@ -293,13 +293,11 @@ const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
   for (auto& g : mModels)
     if (g.key == &model && g.model.Get() == &model) return g;
   // Forget the models that are gone (their address may come back as another).
-  mModels.erase(std::remove_if(mModels.begin(), mModels.end(),
-                               [&](GpuModel& g) {
-                                 if (g.model.Get() == g.key) return false;
-                                 for (auto& m : g.parts) Free(m);
-                                 return true;
-                               }),
-                mModels.end());
+  mModels.remove_if([&](GpuModel& g) {
+    if (g.model.Get() == g.key) return false;
+    for (auto& m : g.parts) Free(m);
+    return true;
+  });
   GpuModel& g = mModels.emplace_back();
   g.model = Ref<Model>(const_cast<Model*>(&model));
   g.key = &model;

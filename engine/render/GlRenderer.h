@@ -6,6 +6,7 @@
 // GLES 3 context.
 
 #include <glm/glm.hpp>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,7 +109,7 @@ class GlRenderer {
   glm::ivec2 mTargetSize{0};
   GpuTimer mTimer;
   std::map<std::string, GpuMesh> mMeshes;
-  std::vector<GpuModel> mModels;
+  std::list<GpuModel> mModels;
   std::vector<Fold> mFolds;
   std::uint64_t mFrame = 0;
   std::size_t mModelBytes = 0;
