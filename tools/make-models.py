@@ -697,7 +697,7 @@ def point3(run_ax, fix_ax, fix, run, y):
 
 def house():
     m = Model("house")
-    m.cell = 0.5
+    m.cell = 0.6
     lights = []
     trim = WHITE
     for run_ax, fix_ax, fix, rr, holes in WALLS:
@@ -896,7 +896,7 @@ def hedge(m):
 
 def furniture(name, build, ao_reach=0.5):
     m = Model(name)
-    m.cell = 0.25
+    m.cell = 0.35
     build(m)
     bake(m, ao_reach=ao_reach, ao_strength=0.9, ground=0.0)
     return m
@@ -1070,7 +1070,7 @@ def bookcase(m):
                 x += 0.1  # a gap
             else:
                 m.box("paint", (x, y + 0.04, -d / 2 + 0.05 + 0.05 * hash01(k, 4)), (x + bw, y + 0.04 + bh, d / 2 - 0.04),
-                      palette[k % len(palette)])
+                      palette[k % len(palette)], skip=("-y", "-z"))
             x += bw + 0.005
             k += 1
 
