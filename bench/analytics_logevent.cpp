@@ -33,6 +33,7 @@ void BM_LogEventHttpCollectorDown(benchmark::State& state) {
   }  // nothing listens there now
   auto dir = FreshDir("burrow-bench-down-");
   eng::AnalyticsHub hub;
+  hub.OverrideConsent(eng::ConsentAnswer::Yes);
   hub.SetHttpTransportFactory(&eng::MakeCurlTransport);
   std::string err, warning;
   if (!hub.Configure("http:http://127.0.0.1:" + std::to_string(port) + "/e", dir.string(), err, warning) ||
@@ -84,6 +85,7 @@ double Percentile(std::vector<double>& v, int pct) {
 void BM_LogEventWhileAnUploadHangs(benchmark::State& state) {
   LocalCollector collector;
   eng::AnalyticsHub hub;
+  hub.OverrideConsent(eng::ConsentAnswer::Yes);
   if (!HangingHub(hub, collector, "burrow-bench-hang-", state)) return;
   auto params = AdParams();
   std::vector<double> micros;
@@ -104,6 +106,7 @@ BENCHMARK(BM_LogEventWhileAnUploadHangs)->Iterations(200000);
 void BM_FrameOfEventsOnDiskWhileAnUploadHangs(benchmark::State& state) {
   LocalCollector collector;
   eng::AnalyticsHub hub;
+  hub.OverrideConsent(eng::ConsentAnswer::Yes);
   if (!HangingHub(hub, collector, "burrow-bench-frame-", state)) return;
   auto params = AdParams();
   std::uint64_t logged = 1;

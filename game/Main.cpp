@@ -61,6 +61,7 @@ int Begin(Game& game, int argc, char** argv) {
 
   game::RegisterGameComponents();
   auto& runtime = game.runtime;
+  cli.runtime.firstScene = cli.FirstScene();
   runtime = std::make_unique<eng::Runtime>(cli.runtime);
   std::string error;
   game.watch = std::make_unique<eng::StateWatch>(*runtime, std::cout);
@@ -99,6 +100,8 @@ int Begin(Game& game, int argc, char** argv) {
       if (runtime->world().time().frameCount != before) recorder.Add(runtime->world().phases(), ms);
     }
     recorder.Print(std::cout);
+    if (auto* w = runtime->window())
+      std::cout << "draw calls: scene " << w->Timings().sceneDraws << ", ui " << w->Timings().uiDraws << "\n";
     return 0;
   }
   if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {

@@ -36,6 +36,7 @@ web_library(CLI11::CLI11 INCLUDES ${inc})
 web_library(PkgConfig::BULLET INCLUDES ${inc}/bullet LIBS ${lib}/libbullet.a)
 web_library(PkgConfig::IMGUI INCLUDES ${inc}/imgui LIBS ${lib}/libimgui.a)
 web_library(PkgConfig::STB INCLUDES ${inc} ${inc}/stb LIBS ${lib}/libstb.a)
+web_library(TinyGLTF::TinyGLTF INCLUDES ${inc} ${inc}/stb LIBS ${lib}/libtinygltf.a)
 # WebGL2 is GLES 3 with its functions linked in: no loader.
 web_library(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/engine/platform/web/include
   OPTIONS -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)

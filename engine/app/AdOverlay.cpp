@@ -16,10 +16,10 @@ namespace eng {
 namespace {
 
 // Canvas units: the shorter side of the screen is 720 of them, 360 dp on a phone.
-constexpr float kBannerHeight = 100.f;  // a phone banner's 50 dp
-constexpr float kCloseSize = 96.f;      // 48 dp, a fingertip
-constexpr float kMargin = 48.f;         // clear of status bars, cutouts and rounded corners
-constexpr float kTextSize = 24.f;       // 12 dp
+constexpr float kBannerHeight = AdOverlay::kBannerHeight;
+constexpr float kCloseSize = 96.f;                   // 48 dp, a fingertip
+constexpr float kMargin = AdOverlay::kBannerMargin;  // clear of status bars, cutouts and rounded corners
+constexpr float kTextSize = 24.f;                    // 12 dp
 constexpr const char* kBannerPicture = "pictures/ad_banner";
 constexpr const char* kInterstitialPicture = "pictures/ad_interstitial";
 constexpr const char* kTestTag = "TEST AD";

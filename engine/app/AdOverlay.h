@@ -27,6 +27,10 @@ class AdOverlay : public EngineSystem {
   static constexpr const char* kBannerPath = "AdOverlay/Banner";
   static constexpr const char* kInterstitialPath = "AdOverlay/Interstitial";
   static constexpr const char* kClosePath = "AdOverlay/Interstitial/Close";
+  /// The banner's band along the bottom, in canvas units, where the screen's
+  /// shorter side is 720 of them: this high, this far above the bottom edge.
+  static constexpr float kBannerHeight = 100.f;  // a phone banner's 50 dp
+  static constexpr float kBannerMargin = 48.f;   // clear of rounded corners and the home bar
 
   /// Builds nothing yet; the UI is made at the first Sync. The owner adds the
   /// overlay to the world's systems after the UI system and removes it before

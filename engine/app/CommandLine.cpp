@@ -21,6 +21,7 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   std::string analytics = o.analytics;
   bool fresh = false;
   bool headless = false;
+  std::string adsCap = "on";
   std::string version = "burrow " + versionNumber;
 
   // An empty value would silently mean the default.
@@ -92,6 +93,11 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
             return "expected file, http:URL or off, got '" + v + "'";
           },
           "file|http:URL|off"));
+  auto* consentOpt =
+      app.add_option("--consent", o.consent,
+                     "Analytics answer of a scripted or headless run: yes|no (default: the player's own; none: "
+                     "nothing is sent)")
+          ->check(CLI::IsMember({"yes", "no"}));
   app.add_option("--ads", o.ads, "Ad SDK: auto|manual|off (default auto)")
       ->check(CLI::IsMember({"auto", "manual", "off"}));
   app.add_option("--ads-fill", o.adsFill, "Probability that an ad load succeeds (default 1)")
@@ -100,6 +106,10 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   app.add_option("--ads-latency", o.adsLatency, "Seconds before an ad load completes (default 0.3)")
       ->check(finite)
       ->check(CLI::Range(0.0, 3600.0));
+  app.add_option("--ads-cap", adsCap,
+                 "on: interstitials fill as a real network caps them, none in the first minutes on a "
+                 "device, then at most one each 3 minutes; off: every load may fill (default on)")
+      ->check(CLI::IsMember({"on", "off"}));
   app.add_option("--culture", o.culture, "Culture for number and date formats (default from the environment)")
       ->check(CLI::Validator(
           [](std::string& v) -> std::string {
@@ -136,6 +146,7 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   o.logLevel = kLevels.at(logLevel);
   o.analytics = analytics;
   o.freshStore = fresh;
+  o.adsCap = adsCap == "on";
   o.headless = headless;
   if (!o.screenshotPath.empty()) o.screenshotFrame = frames;
   // Seconds beyond what a frame count holds would overflow it.
@@ -146,6 +157,12 @@ int CommandLine::Parse(int argc, const char* const* argv, const std::string& ver
   // Headless draws nothing, so there would be no picture to write.
   if (headless && !o.screenshotPath.empty()) {
     err << "burrow: --screenshot needs a window, not --headless\n" << app.help("", CLI::AppFormatMode::Normal);
+    return 2;
+  }
+  // A player answers in the game: an option (or a link to the page) never answers for them.
+  if (consentOpt->count() && !headless && script.empty()) {
+    err << "burrow: --consent is for scripted and headless runs (with --script or --headless)\n"
+        << app.help("", CLI::AppFormatMode::Normal);
     return 2;
   }
   if (scene.empty()) {

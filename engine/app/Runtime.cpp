@@ -98,6 +98,9 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   ads.latency = mOptions.adsLatency;
   ads.headless = mOptions.headless;
   ads.seed = mOptions.seed;
+  ads.cap.on = mOptions.adsCap;
+  // The cap is the device's: kept beside the store, but a new run's wipe leaves it.
+  if (!mOptions.memoryStore) ads.cap.file = (fs::path(mDataDir) / "house-ads.json").string();
   mAds = std::make_unique<HouseAdsSdk>(ads);
   // The ads are drawn in the window only: headless runs and scripts see the
   // SDK's record, and a scripted click is never swallowed by a house ad.
@@ -206,6 +209,11 @@ int Runtime::Start(std::string& error) {
   mWorld->AddSystem(mStoreNotice.get());
 
   mAnalytics->SetHttpTransportFactory(HttpClient::Factory());
+  std::string consentWarning;  // the player's answer sits beside the upload queue; tests keep theirs in memory
+  mAnalytics->UseConsentFolder(mOptions.memoryStore ? std::string() : mDataDir, consentWarning);
+  if (!consentWarning.empty()) Log::Warning(consentWarning);
+  if (!mOptions.consent.empty())
+    mAnalytics->OverrideConsent(mOptions.consent == "yes" ? ConsentAnswer::Yes : ConsentAnswer::No);
   std::string analyticsWarning;  // a sink that cannot open leaves analytics off, the game plays on
   if (!mAnalytics->Configure(mOptions.analytics, mDataDir, error, analyticsWarning)) return 2;
   if (!analyticsWarning.empty()) Log::Warning(analyticsWarning);
@@ -219,6 +227,9 @@ int Runtime::Start(std::string& error) {
       return 2;
     }
   }
+  // Reading the scene needs no window, and opening one takes the longest.
+  if (!mOptions.headless && mOptions.firstScene && mWorld->LoadScene(*mOptions.firstScene, true))
+    mFirstAhead = mOptions.firstScene;
 
   if (!mOptions.headless) {
     mUi->PrefetchFont();
@@ -258,7 +269,10 @@ int Runtime::Start(std::string& error) {
 
 bool Runtime::LoadFirstScene(const SceneKey& key, std::string& error) {
   InstallFacades();
-  if (!mWorld->LoadScene(key, false)) {
+  if (mFirstAhead && mFirstAhead->index == key.index && mFirstAhead->name == key.name) {
+    mFirstAhead.reset();
+    mWorld->FinishBackgroundLoad();
+  } else if (!mWorld->LoadScene(key, false)) {
     error = "cannot load the first scene " + key.Describe();
     return false;
   }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Asset.h"
@@ -43,13 +44,18 @@ struct RuntimeOptions {
   bool memoryStore = false;        // the store lives in memory (tests)
   bool freshStore = false;         // start with an empty store
   std::string analytics = "file";  // file | http:URL | off | memory
+  std::string consent;             // yes | no: this run's own answer; empty: the player's stored one
   std::string ads = "auto";        // auto | manual | off
   double adsFill = 1.0;
   double adsLatency = 0.3;
+  bool adsCap = true;   // the house-ads service caps how often interstitials fill
   std::string culture;  // empty: from the environment
   std::string screenshotPath;
   long long screenshotFrame = -1;
   std::string version = "0";  // the game's, for the log's start line
+  /// The scene LoadFirstScene will be asked for: with a window, Start reads
+  /// it (models and all) on another thread while the window opens.
+  std::optional<SceneKey> firstScene;
 
   /// What tests start from: the store in memory, a quiet log, events kept in memory.
   static RuntimeOptions ForTests() {
@@ -109,6 +115,7 @@ class Runtime {
   static std::string FindContent(const std::string& given, const std::string& executable);
 
  private:
+  std::optional<SceneKey> mFirstAhead;  // being read since Start
   void InstallFacades();
   /// Hands the player's settings to audio, input and the UI.
   void ApplySettings();

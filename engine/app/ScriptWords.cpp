@@ -350,11 +350,15 @@ bool WordEcho(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
 bool WordAds(ScriptRunner& r, const ScriptCommand& c, std::string& error) {
   const Args& a = c.args;
   std::string ad = a[0], what = a.size() > 1 ? a[1] : "";
+  if (ad == "cap" && (what == "on" || what == "off")) {
+    r.runtime().ads().SetFrequencyCap(what == "on");
+    return true;
+  }
   bool ok = (ad == "init" && a.size() == 1) ||
             ((ad == "banner" || ad == "interstitial") && a.size() == 2 &&
              (what == "loaded" || what == "failed" || what == "opened" || what == "closed"));
   if (!ok) {
-    error = "usage: ads init | ads banner|interstitial loaded|failed|opened|closed";
+    error = "usage: ads init | ads banner|interstitial loaded|failed|opened|closed | ads cap on|off";
     return false;
   }
   return r.runtime().ads().Deliver(ad, what, error);
@@ -557,8 +561,9 @@ const std::vector<ScriptWord>& ScriptWords() {
       {"expect", 3, -1, "EXPR OP VALUE", "check a value; OP is == != < <= > >= or ~ (regular expression)", WordExpect},
       {"dump", 1, 1, "prefs|scene|log", "print the store, the object tree or the log", WordDump},
       {"echo", 0, -1, "TEXT", "print a line ($NAME and \"text\" are expanded)", WordEcho},
-      {"ads", 1, 2, "init | banner|interstitial loaded|failed|opened|closed",
-       "deliver an ad SDK notification (manual ads) and wait until delivered", WordAds},
+      {"ads", 1, 2, "init | banner|interstitial loaded|failed|opened|closed | cap on|off",
+       "deliver an ad SDK notification (manual ads) and wait until delivered; or turn the interstitial cap on or off",
+       WordAds},
       {"press", 1, 1, "NAME", "press a button or touch control once", WordPress},
       {"hold", 2, 2, "NAME SECONDS", "hold a button or touch control down for SECONDS (the script goes on)", WordHold},
       {"axis", 4, 4, "NAME X Y SECONDS", "hold an axis or the Joystick at (X, Y) for SECONDS, then 0", WordAxis},
@@ -576,7 +581,8 @@ const std::vector<ScriptExpression>& ScriptExpressions() {
       {"frame", 0, 0, "", "frames run so far", ExprFrame},
       {"count", 1, 1, "\"Type\"", "live (not destroyed) components of that type, active or not", ExprCount},
       {"log", 1, 1, "\"TEXT\"", "log lines containing TEXT", ExprLog},
-      {"events", 0, 2, "[\"NAME\" [\"PARAM\"]]", "analytics events sent, by name and first parameter", ExprEvents},
+      {"events", 0, 2, "[\"NAME\" [\"PARAM\"]]", "analytics events reported (sent or not), by name and first parameter",
+       ExprEvents},
       {"event", 1, 1, "N", "the Nth event (0 first, -1 last) as NAME|p1=v1|p2=v2", ExprEvent},
       {"ads.banner.exists", 0, 0, "", "a banner exists", ExprAds<bool, &AdsRecord::bannerExists>},
       {"ads.banner.visible", 0, 0, "", "the banner is shown", ExprAds<bool, &AdsRecord::bannerVisible>},

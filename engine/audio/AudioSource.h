@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
@@ -35,13 +36,7 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class B>
-  static void Reflect(B& t) {
-    t.Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
-  }
+  static void Reflect(TypeBuilder<AudioSource>& t);
 
  private:
   AudioSystem* System() const;

@@ -457,6 +457,15 @@ void World::ApplyPendingLoads() {
   }
 }
 
+void World::FinishBackgroundLoad() {
+  if (!mPendingBackground) return;
+  auto prepared = mPendingBackground->future.get();
+  SceneEntry entry = mPendingBackground->entry;
+  std::string error = *mPendingBackground->error;
+  mPendingBackground.reset();
+  ApplyLoad(entry, prepared, error);
+}
+
 void World::ApplyLoad(const SceneEntry& entry, std::shared_ptr<const PreparedScene> prepared,
                       const std::string& prepError) {
   if (!prepared) {

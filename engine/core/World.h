@@ -112,6 +112,8 @@ class World {
   bool LoadScene(const SceneKey& key, bool background);
   /// Applies queued loads now (the runtime does this before the first frame).
   void ApplyPendingLoads();
+  /// Waits for the background load under way, if any, and applies it now.
+  void FinishBackgroundLoad();
   bool LoadPending() const { return mPendingNow.has_value() || mPendingBackground.has_value(); }
   /// When set, a background load waits for its parse at the end of the next
   /// frame, so headless runs are repeatable.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/InputState.h"
+#include "engine/scene/Registry.h"
 
 namespace eng {
 
@@ -32,6 +33,10 @@ void Joystick::OnDisable() { Detach(); }
 void Joystick::Detach() {
   if (mInput) mInput->RemoveJoystick(this);
   mInput = nullptr;
+}
+
+void Joystick::Reflect(TypeBuilder<Joystick>& t) {
+  t.Field("deadZone", &Joystick::deadZone).Field("controlName", &Joystick::controlName);
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
@@ -34,10 +35,7 @@ class Joystick : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class B>
-  static void Reflect(B& t) {
-    t.Field("deadZone", &Joystick::deadZone).Field("controlName", &Joystick::controlName);
-  }
+  static void Reflect(TypeBuilder<Joystick>& t);
 
  private:
   void Detach();

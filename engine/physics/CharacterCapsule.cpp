@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterCapsule.h"
 
+#include "engine/scene/Registry.h"
+
 // Collide-and-slide in three passes, as a careful character mover does it:
 //  1. rise: the upward part of the move, plus the step offset when the last
 //     move ended on the ground and this one goes sideways;
@@ -163,6 +165,15 @@ unsigned CharacterCapsule::Move(const glm::vec3& displacement) {
   mFlags = result.flags;
   mGrounded = (result.flags & CollisionBelow) != 0;
   return mFlags;
+}
+
+void CharacterCapsule::Reflect(TypeBuilder<CharacterCapsule>& t) {
+  t.Field("radius", &CharacterCapsule::radius)
+      .Field("height", &CharacterCapsule::height)
+      .Field("center", static_cast<glm::vec3 CharacterCapsule::*>(&CharacterCapsule::center))
+      .Field("skinWidth", &CharacterCapsule::skinWidth)
+      .Field("stepOffset", &CharacterCapsule::stepOffset)
+      .Field("slopeLimit", &CharacterCapsule::slopeLimit);
 }
 
 }  // namespace eng

@@ -12,11 +12,13 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class CharacterCapsule : public Collider {
  public:
+  static void Reflect(TypeBuilder<CharacterCapsule>& t);
   float radius = 0.5f;
   float height = 2.f;
   float skinWidth = 0.08f;

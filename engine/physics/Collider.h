@@ -9,11 +9,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class Collider : public Component {
  public:
+  static void Reflect(TypeBuilder<Collider>& t);
   bool isTrigger = false;
   glm::vec3 center{0.f};
 
@@ -33,16 +35,19 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<BoxCollider>& t);
   glm::vec3 size{1.f};
 };
 
 class SphereCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<SphereCollider>& t);
   float radius = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
  public:
+  static void Reflect(TypeBuilder<CapsuleCollider>& t);
   float radius = 0.5f;
   float height = 2.f;
   int direction = 1;  // 0 x, 1 y, 2 z

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Registry.h"
 
 namespace eng {
 
@@ -31,5 +32,11 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() { OnDisable(); }
+
+void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
+  t.Field("mass", &Rigidbody::mass)
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("useGravity", &Rigidbody::useGravity);
+}
 
 }  // namespace eng

@@ -4,11 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class Rigidbody : public Component {
  public:
+  static void Reflect(TypeBuilder<Rigidbody>& t);
   float mass = 1.f;
   bool isKinematic = false;
   bool useGravity = true;

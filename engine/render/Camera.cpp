@@ -1,8 +1,11 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
 
 namespace eng {
 
@@ -35,8 +38,22 @@ glm::mat4 Camera::ViewMatrix() const {
   return flip * glm::inverse(world);
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (!(aspect > 0.f) || aspect >= 1.f) return fieldOfView;
+  // A fixed vertical angle on a tall screen leaves a slit across: a tunnel.
+  float needed = glm::degrees(2.f * std::atan(std::tan(glm::radians(kMinPortraitAcross) * 0.5f) / aspect));
+  return std::max(fieldOfView, std::min(needed, kMaxPortraitVertical));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspective(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClipPlane, farClipPlane);
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  t.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace eng

@@ -167,7 +167,7 @@ void GlRenderer::PointInstances(std::size_t first) {
 GlRenderer::~GlRenderer() {
   for (auto& [name, m] : mMeshes) Free(m);
   for (auto& g : mModels)
-    for (auto& m : g.parts) Free(m);
+    for (auto& m : g->parts) Free(m);
   for (auto& f : mFolds)
     for (auto& m : f.batches) Free(m);
   for (auto& [pic, tex] : mTextures) {
@@ -257,30 +257,30 @@ void GlRenderer::Free(GpuMesh& m) {
   m = {};
 }
 
-GlRenderer::GpuMesh GlRenderer::Upload(const std::vector<ModelVertex>& vertices,
-                                       const std::vector<std::uint32_t>& indices) {
+GlRenderer::GpuMesh GlRenderer::Allocate(std::size_t vertices, std::size_t indices) {
   GpuMesh m;
-  m.count = int(indices.size());
+  m.count = int(indices);
+  bool shorts = vertices <= 0xFFFF;
+  m.indexType = shorts ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  m.bytes = vertices * sizeof(GpuVertex) + indices * (shorts ? 2 : 4);
+  mModelBytes += m.bytes;
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ModelVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * sizeof(GpuVertex)), nullptr, GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  m.bytes = vertices.size() * sizeof(ModelVertex) + indices.size() * sizeof(std::uint32_t);
-  mModelBytes += m.bytes;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices * (shorts ? 2 : 4)), nullptr, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, position));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, position));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, normal));
+  glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, normal));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), (void*)offsetof(ModelVertex, uv));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, uv));
   glEnableVertexAttribArray(kVertexColor);
-  glVertexAttribPointer(kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ModelVertex),
-                        (void*)offsetof(ModelVertex, color));
+  glVertexAttribPointer(kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                        (void*)offsetof(GpuVertex, color));
   for (unsigned a = kInstanceFirst; a < kInstanceEnd; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -289,21 +289,54 @@ GlRenderer::GpuMesh GlRenderer::Upload(const std::vector<ModelVertex>& vertices,
   return m;
 }
 
+void GlRenderer::Append(GpuMesh& m, std::span<const ModelVertex> vertices, std::span<const std::uint32_t> indices,
+                        std::size_t& vertexAt, std::size_t& indexAt) {
+  // The shader renormalises, so a byte per axis is light enough.
+  std::vector<GpuVertex>& packed = mPacked;
+  packed.clear();
+  for (const ModelVertex& v : vertices) {
+    GpuVertex& g = packed.emplace_back();
+    g.position = v.position;
+    for (int c = 0; c < 3; ++c) g.normal[c] = std::int8_t(std::lround(std::clamp(v.normal[c], -1.f, 1.f) * 127.f));
+    g.normal[3] = 0;
+    g.uv = v.uv;
+    std::copy(v.color, v.color + 4, g.color);
+  }
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vertexAt * sizeof(GpuVertex)),
+                  GLsizeiptr(packed.size() * sizeof(GpuVertex)), packed.data());
+  vertexAt += packed.size();
+  if (m.indexType == GL_UNSIGNED_SHORT) {
+    std::vector<std::uint16_t>& shorts = mPackedIndices;
+    shorts.assign(indices.begin(), indices.end());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(indexAt * 2), GLsizeiptr(shorts.size() * 2), shorts.data());
+  } else {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(indexAt * 4), GLsizeiptr(indices.size() * 4), indices.data());
+  }
+  indexAt += indices.size();
+  glBindVertexArray(0);
+}
+
 const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
   for (auto& g : mModels)
-    if (g.key == &model && g.model.Get() == &model) return g;
+    if (g->key == &model && g->model.Get() == &model) return *g;
   // Forget the models that are gone (their address may come back as another).
-  mModels.remove_if([&](GpuModel& g) {
-    if (g.model.Get() == g.key) return false;
-    for (auto& m : g.parts) Free(m);
-    return true;
-  });
-  GpuModel& g = mModels.emplace_back();
+  mModels.erase(std::remove_if(mModels.begin(), mModels.end(),
+                               [&](std::unique_ptr<GpuModel>& g) {
+                                 if (g->model.Get() == g->key) return false;
+                                 for (auto& m : g->parts) Free(m);
+                                 return true;
+                               }),
+                mModels.end());
+  GpuModel& g = *mModels.emplace_back(std::make_unique<GpuModel>());
   g.model = Ref<Model>(const_cast<Model*>(&model));
   g.key = &model;
   for (const ModelPart& part : model.parts) {
-    GpuMesh& m = g.parts.emplace_back(Upload(part.vertices, part.indices));
+    GpuMesh& m = g.parts.emplace_back(Allocate(part.vertices.size(), part.indices.size()));
     m.emissive = model.materials[std::size_t(part.material)].emissive;
+    std::size_t vertexAt = 0, indexAt = 0;
+    Append(m, part.vertices, part.indices, vertexAt, indexAt);
   }
   return g;
 }
@@ -315,12 +348,17 @@ void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
   Fold& f = mFolds.emplace_back();
   f.id = ++sNextFold;
   f.seen = mFrame;
-  for (FoldBatch& b : fold.Batches()) {
-    if (b.indices.empty()) continue;
-    GpuMesh& m = f.batches.emplace_back(Upload(b.vertices, b.indices));
-    m.emissive = b.emissive;
-    f.textures.push_back(TextureFor(b.texture));
-    f.bounds.emplace_back(b.boundsMin, b.boundsMax);
+  const auto& looks = fold.Looks();
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    if (!looks[i].indices) continue;
+    GpuMesh& m = f.batches.emplace_back(Allocate(looks[i].vertices, looks[i].indices));
+    m.emissive = looks[i].emissive;
+    std::size_t vertexAt = 0, indexAt = 0;
+    fold.Write(i, [&](std::span<const ModelVertex> v, std::span<const std::uint32_t> idx) {
+      Append(m, v, idx, vertexAt, indexAt);
+    });
+    f.textures.push_back(TextureFor(looks[i].texture));
+    f.bounds.emplace_back(looks[i].boundsMin, looks[i].boundsMax);
   }
   for (ModelRenderer* r : renderers) r->mFold = f.id;
 }
@@ -560,7 +598,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
     glBindVertexArray(d.mesh->vao);
     PointInstances(first);
     if (d.mesh->ebo)
-      glDrawElementsInstanced(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
+      glDrawElementsInstanced(GL_TRIANGLES, d.mesh->count, d.mesh->indexType, nullptr, GLsizei(end - first));
     else
       glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->count, GLsizei(end - first));
     ++mSceneDraws;

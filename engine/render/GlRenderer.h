@@ -6,9 +6,9 @@
 // GLES 3 context.
 
 #include <glm/glm.hpp>
-#include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,15 @@ class GlRenderer {
   std::size_t ModelBytes() const { return mModelBytes; }
 
  private:
+  struct GpuVertex {  // what the GPU keeps of a model vertex: 28 bytes against 36
+    glm::vec3 position;
+    std::int8_t normal[4];
+    glm::vec2 uv;
+    std::uint8_t color[4];
+  };
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;  // ebo 0: not indexed
+    unsigned indexType = 0;              // GL_UNSIGNED_SHORT where the vertices allow, else GL_UNSIGNED_INT
     int count = 0;
     glm::vec3 emissive{0.f};
     std::size_t bytes = 0;  // of a model's or a fold's buffers
@@ -94,7 +101,10 @@ class GlRenderer {
   const GpuMesh* MeshFor(const std::string& name);
   const GpuModel& ModelFor(const Model& model);
   void FoldModels(const std::vector<ModelRenderer*>& renderers);
-  GpuMesh Upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);
+  // A model mesh's buffers, of that many vertices and indices, filled by Append.
+  GpuMesh Allocate(std::size_t vertices, std::size_t indices);
+  void Append(GpuMesh& mesh, std::span<const ModelVertex> vertices, std::span<const std::uint32_t> indices,
+              std::size_t& vertexAt, std::size_t& indexAt);
   void Free(GpuMesh& mesh);
   unsigned TextureFor(const Picture* picture);
 
@@ -109,7 +119,7 @@ class GlRenderer {
   glm::ivec2 mTargetSize{0};
   GpuTimer mTimer;
   std::map<std::string, GpuMesh> mMeshes;
-  std::list<GpuModel> mModels;
+  std::vector<std::unique_ptr<GpuModel>> mModels;  // kept in place: a frame's draws point into them
   std::vector<Fold> mFolds;
   std::uint64_t mFrame = 0;
   std::size_t mModelBytes = 0;
@@ -121,6 +131,8 @@ class GlRenderer {
   std::vector<Draw> mDraws;
   std::vector<Instance> mInstances;
   std::vector<ModelRenderer*> mToFold;
+  std::vector<GpuVertex> mPacked;
+  std::vector<std::uint16_t> mPackedIndices;
   unsigned mInstanceVbo = 0;
   int mSceneDraws = 0, mUiDraws = 0;
 };

@@ -6,11 +6,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class Light : public Component {
  public:
+  static void Reflect(TypeBuilder<Light>& t);
   glm::vec4 color{1.f, 0.96f, 0.9f, 1.f};
   float intensity = 1.f;
   glm::vec4 ambientColor{0.35f, 0.37f, 0.42f, 1.f};

@@ -6,12 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/Picture.h"
 
 namespace eng {
 
 class MeshRenderer : public Component {
  public:
+  static void Reflect(TypeBuilder<MeshRenderer>& t);
   /// "cube", "sphere", "capsule", "cylinder" or "plane".
   std::string mesh = "cube";
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};

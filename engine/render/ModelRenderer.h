@@ -9,11 +9,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Model.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class ModelRenderer : public Component {
  public:
+  static void Reflect(TypeBuilder<ModelRenderer>& t);
   /// The asset name: "models/sofa.glb".
   Ref<Model> model;
   bool isStatic = false;

@@ -8,36 +8,34 @@
 
 namespace eng {
 
+// Header-only components describe themselves here.
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
+}
+
+void ModelRenderer::Reflect(TypeBuilder<ModelRenderer>& t) {
+  t.Field("model", &ModelRenderer::model)
+      .Field("isStatic", &ModelRenderer::isStatic)
+      .Field("color", &ModelRenderer::color);
+}
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+  t.Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("ambientColor", &Light::ambientColor)
+      .Field("skyColor", &Light::skyColor)
+      .Field("groundColor", &Light::groundColor)
+      .Field("fogColor", &Light::fogColor)
+      .Field("fogStart", &Light::fogStart)
+      .Field("fogEnd", &Light::fogEnd);
+}
+
 void RegisterRenderComponents() {
   auto& r = Registry::Instance();
-  {
-    TypeBuilder<Camera> t(r.Register<Camera>("Camera"));
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundColor", &Camera::backgroundColor);
-  }
-  {
-    TypeBuilder<MeshRenderer> t(r.Register<MeshRenderer>("MeshRenderer"));
-    t.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color).Field("picture", &MeshRenderer::picture);
-  }
-  {
-    TypeBuilder<ModelRenderer> t(r.Register<ModelRenderer>("ModelRenderer"));
-    t.Field("model", &ModelRenderer::model)
-        .Field("isStatic", &ModelRenderer::isStatic)
-        .Field("color", &ModelRenderer::color);
-  }
-  {
-    TypeBuilder<Light> t(r.Register<Light>("Light"));
-    t.Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("ambientColor", &Light::ambientColor)
-        .Field("skyColor", &Light::skyColor)
-        .Field("groundColor", &Light::groundColor)
-        .Field("fogColor", &Light::fogColor)
-        .Field("fogStart", &Light::fogStart)
-        .Field("fogEnd", &Light::fogEnd);
-  }
+  r.Register<Camera>("Camera");
+  r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<ModelRenderer>("ModelRenderer");
+  r.Register<Light>("Light");
 }
 
 }  // namespace eng

@@ -1,34 +1,47 @@
 #pragma once
 // Static models folded into one vertex batch per look: every part with the
-// same texture and glow lands in one batch, its vertices moved into world
-// space and its material colour and tint multiplied into its vertex colours,
-// so that a whole room draws in a few calls.
+// same texture and glow joins one batch, its vertices moved into world space
+// and its material colour and tint multiplied into its vertex colours, so
+// that a whole room draws in a few calls. The batches are written out one
+// placed part at a time, straight into their buffers: no copy of a whole
+// batch is ever held.
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/render/Model.h"
 
 namespace eng {
 
-struct FoldBatch {
-  const Picture* texture = nullptr;
-  glm::vec3 emissive{0.f};
-  std::vector<ModelVertex> vertices;
-  std::vector<std::uint32_t> indices;
-  glm::vec3 boundsMin{INFINITY}, boundsMax{-INFINITY};
-};
-
 class StaticFold {
  public:
+  struct Look {
+    const Picture* texture = nullptr;
+    glm::vec3 emissive{0.f};
+    std::size_t vertices = 0, indices = 0;
+    glm::vec3 boundsMin{INFINITY}, boundsMax{-INFINITY};  // of its placed models' boxes
+  };
+  /// Vertices moved into world space, and their indices counted from the batch's first vertex.
+  using Sink = std::function<void(std::span<const ModelVertex>, std::span<const std::uint32_t>)>;
+
   /// Adds every part of `model`, placed by `world`, tinted by `tint`.
   void Add(const Model& model, const glm::mat4& world, const glm::vec4& tint);
-  std::vector<FoldBatch>& Batches() { return mBatches; }
+  const std::vector<Look>& Looks() const { return mLooks; }
+  /// Writes the batch of look `look`, one placed part per call of `out`.
+  void Write(std::size_t look, const Sink& out) const;
 
  private:
-  FoldBatch& BatchFor(const Picture* texture, const glm::vec3& emissive);
-  std::vector<FoldBatch> mBatches;
+  struct Placed {
+    const Model* model;
+    const ModelPart* part;
+    glm::mat4 world;
+    glm::vec4 factor;  // material colour times tint
+  };
+  std::vector<Look> mLooks;
+  std::vector<std::vector<Placed>> mPlaced;  // by look
 };
 
 }  // namespace eng

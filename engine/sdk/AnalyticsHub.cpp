@@ -9,6 +9,7 @@
 #include "engine/core/PrivateFile.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/BuildInfo.h"
+#include "engine/sdk/DeleteRequest.h"
 #include "engine/sdk/FileSink.h"
 #include "engine/sdk/HttpSink.h"
 #include "engine/sdk/MemorySink.h"
@@ -36,6 +37,9 @@ AnalyticsOrigin AnalyticsOrigin::OfThisBuild() {
 AnalyticsHub::AnalyticsHub() : mOrigin(AnalyticsOrigin::OfThisBuild()), mSessionId(NewSessionId()) {}
 AnalyticsHub::~AnalyticsHub() = default;
 
+const char* const AnalyticsHub::kEventsFile = "events.jsonl";
+const char* const AnalyticsHub::kQueueFile = "analytics-queue.sqlite3";
+
 bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir, std::string& error,
                              std::string& warning) {
   warning.clear();
@@ -44,20 +48,31 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
     error = RedactAddress("unknown --analytics value '" + sink + "' (expected file, http:URL, off or memory)");
     return false;
   }
-  HttpSinkOptions options;
   if (http) {
-    options.url = sink.substr(5);
-    if (options.url.rfind("http://", 0) != 0 && options.url.rfind("https://", 0) != 0) {
-      error =
-          RedactAddress("analytics: the collector address '" + options.url + "' must start with http:// or https://");
+    std::string url = sink.substr(5);
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+      error = RedactAddress("analytics: the collector address '" + url + "' must start with http:// or https://");
       return false;
     }
   }
-  auto inData = [&](const char* file) {
-    std::error_code ec;
-    PrivateFile::MakeFolders(dataDir, ec);
-    return (fs::path(dataDir) / file).string();
-  };
+  CloseSink(false);
+  mSinkValue = sink;
+  mDataDir = dataDir;
+  ApplyConsent(warning);
+  return true;
+}
+
+std::string AnalyticsHub::InDataDir(const char* file) const {
+  std::error_code ec;
+  PrivateFile::MakeFolders(mDataDir, ec);
+  return (fs::path(mDataDir) / file).string();
+}
+
+void AnalyticsHub::OpenSink(std::string& warning) {
+  const std::string& sink = mSinkValue;
+  bool http = sink.rfind("http:", 0) == 0;
+  HttpSinkOptions options;
+  if (http) options.url = sink.substr(5);
   std::unique_ptr<AnalyticsSink> made;
   HttpSink* desktopHttp = nullptr;
   MemorySink* memory = nullptr;
@@ -68,9 +83,9 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
     made = std::move(m);
   } else if (sink == "file") {
     auto f = std::make_unique<FileSink>();
-    if (f->Open(inData("events.jsonl"), why)) made = std::move(f);
+    if (f->Open(InDataDir(kEventsFile), why)) made = std::move(f);
   } else if (http) {
-    options.queuePath = inData("analytics-queue.sqlite3");
+    options.queuePath = InDataDir(kQueueFile);
     options.log = Log::Current();
     options.transport = mTransport;
     std::unique_ptr<HttpTransport> probe = mTransport ? mTransport() : nullptr;
@@ -108,7 +123,78 @@ bool AnalyticsHub::Configure(const std::string& sink, const std::string& dataDir
   mHttp = desktopHttp;
   mMemory = memory;
   mSinkName = !mSink ? "off" : http ? "http" : sink;
-  return true;
+}
+
+void AnalyticsHub::CloseSink(bool dropQueue) {
+  mSink.reset();  // the http sink stores what it still holds, then its threads end
+  mHttp = nullptr;
+  mMemory = nullptr;
+  mSinkName = "off";
+  // Only a hub that keeps its answer on disk owns the files of that folder.
+  if (!dropQueue || mDataDir.empty() || !mConsent.OnDisk()) return;
+  std::string queue = (fs::path(mDataDir) / kQueueFile).string();
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    fs::remove(queue + suffix, ec);
+    if (ec) Log::Warning("analytics: cannot remove " + queue + suffix + ": " + ec.message());
+  }
+}
+
+void AnalyticsHub::ApplyConsent(std::string& warning) {
+  if (Consent() != ConsentAnswer::Yes) {
+    // Nothing waits for sending without a yes, not even from an earlier run.
+    mInstallId.clear();
+    CloseSink(true);
+    return;
+  }
+  std::string idWarning;
+  mInstallId = mConsent.InstallId(idWarning);
+  if (!idWarning.empty()) warning += (warning.empty() ? "" : "; ") + idWarning;
+  if (!mSink && mSinkValue != "off") {
+    std::string sinkWarning;
+    OpenSink(sinkWarning);
+    if (!sinkWarning.empty()) warning += (warning.empty() ? "" : "; ") + sinkWarning;
+  }
+}
+
+void AnalyticsHub::UseConsentFolder(const std::string& folder, std::string& warning) { mConsent.Load(folder, warning); }
+
+void AnalyticsHub::OverrideConsent(ConsentAnswer answer) {
+  mRunConsent = answer;
+  std::string warning;
+  ApplyConsent(warning);
+  if (!warning.empty()) Log::Warning(warning);
+}
+
+ConsentAnswer AnalyticsHub::Consent() const { return mRunConsent ? *mRunConsent : mConsent.Answer(); }
+
+void AnalyticsHub::Answer(ConsentAnswer answer) {
+  mRunConsent.reset();
+  std::string error, warning;
+  if (!mConsent.Store(answer, error)) Log::Warning("analytics: " + error + "; the answer holds for this run only");
+  ApplyConsent(warning);
+  if (!warning.empty()) Log::Warning(warning);
+}
+
+void AnalyticsHub::DeleteData() {
+  Answer(ConsentAnswer::No);
+  if (!mDataDir.empty() && mConsent.OnDisk()) {
+    std::string events = (fs::path(mDataDir) / kEventsFile).string();
+    std::error_code ec;
+    if (fs::exists(events, ec) && !FileSink::Empty(events, ec))
+      Log::Warning("analytics: cannot empty " + events + ": " + ec.message());
+  }
+  std::string error;
+  if (!mConsent.RetireInstallId(error)) Log::Warning("analytics: " + error);
+  const auto& ids = mConsent.PendingDeletes();
+  bool http = mSinkValue.rfind("http:", 0) == 0;
+  if (ids.empty() || !http) {
+    // Nothing of this player on a collector, or no collector to ask in this run.
+    mDeletion = {DataDeletion::State::LocalOnly, {}};
+    return;
+  }
+  if (!mDelete) mDelete = std::make_unique<DeleteRequest>(mTransport, mSinkValue.substr(5));
+  if (mDelete->Start(ids)) mDeletion = {DataDeletion::State::Working, {}};
 }
 
 std::string AnalyticsHub::EventLine(const std::string& name, const AnalyticsParameters& parameters, double gameTime) {
@@ -127,6 +213,7 @@ std::string AnalyticsHub::EventLine(const std::string& name, const AnalyticsPara
   j["app_version"] = mOrigin.appVersion;
   j["platform"] = mOrigin.platform;
   j["build_id"] = mOrigin.buildId;
+  if (!mInstallId.empty()) j["install_id"] = mInstallId;  // a line field, never a parameter
   // Names come from scenes as they are: never let a bad byte stop the line.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -139,9 +226,22 @@ void AnalyticsHub::LogEvent(const std::string& name, const AnalyticsParameters& 
 
 void AnalyticsHub::Pump() {
   if (mSink) mSink->Pump();
+  if (!mDelete) return;
+  if (auto outcome = mDelete->Take()) {
+    std::string error;
+    if (!outcome->deleted.empty() && !mConsent.Confirmed(outcome->deleted, error)) Log::Warning("analytics: " + error);
+    if (outcome->failure.empty()) {
+      mDeletion = {DataDeletion::State::Deleted, {}};
+    } else {
+      mDeletion = {DataDeletion::State::Failed, outcome->failure};
+      Log::Warning("analytics: the collector did not delete the player's data: " + outcome->failure);
+    }
+  }
 }
 
-bool AnalyticsHub::Settled() const { return !mSink || mSink->Settled(); }
+bool AnalyticsHub::Settled() const {
+  return (!mSink || mSink->Settled()) && mDeletion.state != DataDeletion::State::Working;
+}
 
 void AnalyticsHub::Flush(double timeoutSeconds) {
   if (mSink) mSink->Flush(timeoutSeconds);

@@ -1,13 +1,17 @@
 #pragma once
 // The runtime's analytics SDK: keeps every event in memory for scripts and
-// tests and sends it to one sink (file, http, off).
+// tests and sends it to one sink (file, http, memory, off), but only after
+// the player's yes: without one no sink is open, so nothing is written,
+// queued or sent, and no queue is kept.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/ConsentRecord.h"
 #include "engine/sdk/HttpTransport.h"
 
 namespace eng {
@@ -26,12 +30,28 @@ struct AnalyticsOrigin {
   static AnalyticsOrigin OfThisBuild();
 };
 
+/// What came of the player's "delete my data".
+struct DataDeletion {
+  enum class State {
+    None,       // not asked in this run
+    Working,    // the collector has been asked, no answer yet
+    Deleted,    // the collector confirmed: nothing of this player is left there
+    LocalOnly,  // emptied on this device; there was nothing to ask a collector
+    Failed,     // emptied on this device; the collector did not confirm (`detail`)
+  };
+  State state = State::None;
+  std::string detail;
+};
+
 class AnalyticsSink;
+class DeleteRequest;
 class HttpSink;
 class MemorySink;
 
 class AnalyticsHub : public AnalyticsSdk {
  public:
+  static const char* const kEventsFile;  // the file sink's, in the data folder
+  static const char* const kQueueFile;   // the http sink's upload queue
   AnalyticsHub();
   ~AnalyticsHub() override;
   /// How the http sink reaches its collector (libcurl on the desktop, fetch
@@ -44,10 +64,31 @@ class AnalyticsHub : public AnalyticsSdk {
   /// a read-only folder, a queue it cannot use) never stops the game: true,
   /// analytics off, and `warning` says why. A broken queue file is moved
   /// aside and an empty one started, also told in `warning`.
+  /// The sink opens only once the answer is yes (now or later in the run).
   bool Configure(const std::string& sink, const std::string& dataDir, std::string& error, std::string& warning);
+
+  /// Reads the player's stored answer (and install id) from `folder`; later
+  /// answers are stored there. Without a folder, answers last for the run.
+  /// Call before Configure. A record that cannot be read is told in `warning`.
+  void UseConsentFolder(const std::string& folder, std::string& warning);
+  /// The answer of a scripted or headless run (--consent), for this run
+  /// only: the stored one is left as it is.
+  void OverrideConsent(ConsentAnswer answer);
+  /// The player's answer: stored, and in force from this event on. A yes
+  /// opens the sink; a no closes it and drops everything queued.
+  void Answer(ConsentAnswer answer);
+  /// As a no; also empties events.jsonl and asks the collector to delete
+  /// this player's rows by install id. See Deletion().
+  void DeleteData();
+  /// The answer in force: the run's own, else the player's stored one.
+  ConsentAnswer Consent() const;
+  /// Whether the player has answered, or the run brought its own answer.
+  bool Answered() const { return Consent() != ConsentAnswer::None; }
+  const DataDeletion& Deletion() const { return mDeletion; }
   /// Records the event and hands its NDJSON line to the sink. Main thread.
   void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
-  /// Once a frame, main thread: the browser's http sink stores and posts here.
+  /// Once a frame, main thread: the browser's http sink stores and posts
+  /// here; the collector's answer to a delete is taken here.
   void Pump();
   /// The sink has nothing on its way that more pumps would deliver.
   bool Settled() const;
@@ -60,7 +101,8 @@ class AnalyticsHub : public AnalyticsSdk {
   const std::string& SessionId() const { return mSessionId; }
   void SetOrigin(AnalyticsOrigin origin) { mOrigin = std::move(origin); }
   const AnalyticsOrigin& Origin() const { return mOrigin; }
-  /// The sink in use: "file", "http", "memory" or "off" (also after a sink failed to open).
+  /// The sink in use: "file", "http", "memory" or "off" (also after a sink
+  /// failed to open, and while there is no yes).
   const std::string& SinkName() const { return mSinkName; }
   /// The desktop http sink when configured (stats for tests and benchmarks), else nullptr.
   HttpSink* Http() const { return mHttp; }
@@ -68,7 +110,21 @@ class AnalyticsHub : public AnalyticsSdk {
   MemorySink* Memory() const { return mMemory; }
 
  private:
+  /// Opens the configured sink under a yes, closes it otherwise.
+  void ApplyConsent(std::string& warning);
+  void OpenSink(std::string& warning);
+  /// Closes the sink; `dropQueue` also removes the upload queue from the disk.
+  void CloseSink(bool dropQueue);
+  std::string InDataDir(const char* file) const;
+
   std::vector<RecordedEvent> mEvents;
+  std::string mSinkValue = "off";
+  std::string mDataDir;
+  ConsentRecord mConsent;
+  std::optional<ConsentAnswer> mRunConsent;
+  std::string mInstallId;  // on every line while the answer is yes
+  DataDeletion mDeletion;
+  std::unique_ptr<DeleteRequest> mDelete;
   std::unique_ptr<AnalyticsSink> mSink;
   HttpSink* mHttp = nullptr;
   MemorySink* mMemory = nullptr;

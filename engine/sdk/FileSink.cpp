@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/PrivateFile.h"
@@ -20,6 +21,11 @@ bool FileSink::Open(const std::string& path, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool FileSink::Empty(const std::string& path, std::error_code& ec) {
+  std::filesystem::resize_file(path, 0, ec);
+  return !ec;
 }
 
 void FileSink::Send(const std::string& line) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "engine/sdk/AnalyticsSink.h"
 
@@ -14,6 +15,8 @@ class FileSink : public AnalyticsSink {
   /// Opens `path` for appending; false with `error` naming the file.
   bool Open(const std::string& path, std::string& error);
   void Send(const std::string& line) override;
+  /// Empties the file at `path` (the player's "delete my data"); false with `ec`.
+  static bool Empty(const std::string& path, std::error_code& ec);
 
  private:
   std::FILE* mFile = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <mutex>
 #include <random>
 
@@ -53,11 +54,19 @@ struct HouseAdsSdk::Impl {
   AdsRecord record;                // counters and flags; its call log lives in `calls`
   std::vector<std::string> calls;  // kept apart so a per-frame Status() copies no log
   std::shared_ptr<AdState> banner, interstitial, shown;
+  AdFrequencyCap cap;
+  double clockAtZero;
   SdkWorker worker;  // last member: stops before the state above goes
 
-  explicit Impl(HouseAdsOptions o) : options(std::move(o)), rng(options.seed) {}
+  explicit Impl(HouseAdsOptions o)
+      : options(std::move(o)), rng(options.seed), cap(options.cap), clockAtZero(options.clockAtZero) {
+    if (clockAtZero < 0)
+      clockAtZero = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
 
   bool Auto() const { return options.mode == "auto"; }
+  // The device's clock, in step with game time so that a headless run repeats.
+  double Clock() const { return clockAtZero + now; }
 
   void Call(std::string text) { calls.push_back(std::move(text)); }
 
@@ -103,6 +112,8 @@ struct HouseAdsSdk::Impl {
     if (!Auto()) return;
     // Rolled now, in call order, so a seeded run fills the same ads every time.
     bool fills = std::uniform_real_distribution<double>(0.0, 1.0)(rng) < options.fill;
+    // The cap decides here, never at show: a capped load is an ordinary failed one.
+    if (ad->kind == Kind::Interstitial && !cap.AllowsFill(Clock())) fills = false;
     std::weak_ptr<Impl> weak = self;
     After(options.latency, [weak, ad, fills] {
       if (auto impl = weak.lock()) impl->Notify(ad, fills ? AdEvent::Loaded : AdEvent::FailedToLoad);
@@ -134,6 +145,7 @@ struct HouseAdsSdk::Impl {
     ad->showing = true;
     shown = ad;
     if (!Auto()) return;
+    cap.Shown(Clock());
     std::weak_ptr<Impl> weak = self;
     // At the next Tick, like every other timer, so a headless run repeats exactly.
     After(0.0, [weak, ad] {
@@ -222,6 +234,7 @@ void HouseAdsSdk::Initialize(std::function<void(const AdInitStatus&)> onComplete
   if (mImpl->options.mode == "off") return;  // never completes
   mImpl->onInit = std::move(onComplete);
   if (!mImpl->Auto()) return;
+  mImpl->cap.Initialized(mImpl->Clock());
   auto callback = mImpl->onInit;
   mImpl->After(mImpl->options.initDelay, [callback] { callback(AdInitStatus{}); });
 }
@@ -327,6 +340,11 @@ AdsRecord Snapshot(const HouseAdsSdk::Impl& m) {
   return r;
 }
 }  // namespace
+
+void HouseAdsSdk::SetFrequencyCap(bool on) {
+  std::lock_guard lock(mImpl->mutex);
+  mImpl->cap.SetOn(on, mImpl->Clock());
+}
 
 AdsRecord HouseAdsSdk::Status() const {
   std::lock_guard lock(mImpl->mutex);

@@ -1,12 +1,14 @@
 #pragma once
 // The local house-ads SDK: behaves like a remote one (asynchronous, can fail,
-// calls back from its own worker thread) and keeps a record of every call.
+// calls back from its own worker thread, caps how often interstitials fill)
+// and keeps a record of every call.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/sdk/AdFrequencyCap.h"
 #include "engine/sdk/AdsSdk.h"
 
 namespace eng {
@@ -17,7 +19,9 @@ struct HouseAdsOptions {
   double latency = 0.3;       // seconds before a load completes
   bool headless = true;       // a shown interstitial closes itself after 2 s
   std::uint64_t seed = 1;
-  double initDelay = 0.1;  // auto: seconds until initialisation completes
+  double initDelay = 0.1;     // auto: seconds until initialisation completes
+  AdFrequencyCapOptions cap;  // auto: how often an interstitial load may fill
+  double clockAtZero = -1.0;  // seconds since the epoch at game time 0; below 0: now
 };
 
 /// What the SDK has been asked to do, for tests and scripts.
@@ -53,6 +57,8 @@ class HouseAdsSdk : public AdsSdk {
   /// Closes the interstitial on screen (its close button): sends closed from the
   /// SDK's thread and returns once it has been delivered. Nothing on screen: no-op.
   void CloseInterstitial();
+  /// Turns the interstitial frequency cap on or off from the next load on.
+  void SetFrequencyCap(bool on);
   /// Everything the SDK was asked, its call log included.
   AdsRecord Record() const;
   /// The counters and what is on screen, without the call log (cheap each frame).

@@ -7,11 +7,13 @@
 
 #include "engine/core/ClickEvent.h"
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class Button : public Component {
  public:
+  static void Reflect(TypeBuilder<Button>& t);
   ClickEvent onClick;
   bool interactable = true;
   glm::vec4 normalColor{1.f, 1.f, 1.f, 1.f};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Registry.h"
+
 namespace eng {
 
 float Canvas::ScaleFactor(const glm::ivec2& screen) const {
@@ -19,6 +21,12 @@ float Canvas::ScaleFactor(const glm::ivec2& screen) const {
 Rect Canvas::CanvasRect(const glm::ivec2& screen) const {
   float s = ScaleFactor(screen);
   return {0.f, 0.f, float(screen.x) / s, float(screen.y) / s};
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchMode", &Canvas::matchMode)
+      .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ enum class CanvasMatch { Height = 0, Smaller = 1, Shorter = 2 };
 
 class Canvas : public Component {
  public:
+  static void Reflect(TypeBuilder<Canvas>& t);
   glm::vec2 referenceResolution{1280.f, 720.f};
   int matchMode = int(CanvasMatch::Height);
   /// Canvases draw and take hits in this order; higher is on top.

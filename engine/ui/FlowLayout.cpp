@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Registry.h"
 
 namespace eng {
 
@@ -37,6 +38,12 @@ bool FlowLayout::CellOf(const GameObject& child, const Rect& area, Rect& out) co
   if (index < 0) return false;
   out = Cell(area, index, count);
   return true;
+}
+
+void FlowLayout::Reflect(TypeBuilder<FlowLayout>& t) {
+  t.Field("cellSize", &FlowLayout::cellSize)
+      .Field("spacing", &FlowLayout::spacing)
+      .Field("alignment", &FlowLayout::alignment);
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ enum class FlowAlign { Top = 0, Middle = 1, Bottom = 2 };
 
 class FlowLayout : public Component {
  public:
+  static void Reflect(TypeBuilder<FlowLayout>& t);
   glm::vec2 cellSize{100.f, 100.f};
   glm::vec2 spacing{0.f, 0.f};
   int alignment = int(FlowAlign::Top);

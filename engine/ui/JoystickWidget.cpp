@@ -1,6 +1,7 @@
 #include "engine/ui/JoystickWidget.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Registry.h"
 
 namespace eng {
 
@@ -25,6 +26,12 @@ void JoystickWidget::Deflect(const glm::vec2& deflection) {
     float r = radius > 0 ? radius : (own ? own->WorldRect().w * 0.5f : 0.f);
     k->anchoredPosition = deflection * r;
   }
+}
+
+void JoystickWidget::Reflect(TypeBuilder<JoystickWidget>& t) {
+  t.Field("joystick", &JoystickWidget::joystick)
+      .Field("knob", &JoystickWidget::knob)
+      .Field("radius", &JoystickWidget::radius);
 }
 
 }  // namespace eng

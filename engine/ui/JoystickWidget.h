@@ -6,12 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Joystick.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
 
 class JoystickWidget : public Component {
  public:
+  static void Reflect(TypeBuilder<JoystickWidget>& t);
   /// The joystick it drives; empty: the Joystick on the same object.
   Ref<Joystick> joystick;
   /// Moved to show the deflection (optional).

@@ -1,5 +1,6 @@
 #include "engine/ui/PortraitHint.h"
 
+#include "engine/scene/Registry.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -11,5 +12,7 @@ void PortraitHint::LateUpdate() {
   bool portrait = screen.y > screen.x;
   if (target->activeSelf() != portrait) target->SetActive(portrait);
 }
+
+void PortraitHint::Reflect(TypeBuilder<PortraitHint>& t) { t.Field("target", &PortraitHint::target); }
 
 }  // namespace eng

@@ -5,11 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class PortraitHint : public Component {
  public:
+  static void Reflect(TypeBuilder<PortraitHint>& t);
   Ref<GameObject> target;
 
   void LateUpdate() override;

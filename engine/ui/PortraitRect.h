@@ -7,11 +7,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class PortraitRect : public Component {
  public:
+  static void Reflect(TypeBuilder<PortraitRect>& t);
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FlowLayout.h"
 #include "engine/ui/PortraitRect.h"
@@ -46,6 +47,14 @@ Rect RectTransform::WorldRect() const {
   glm::vec2 pivotAt = lo + (hi - lo) * piv + pos;
   glm::vec2 min = pivotAt - own * piv;
   return {p.x + min.x, p.y + p.h - (min.y + own.y), own.x, own.y};
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace eng

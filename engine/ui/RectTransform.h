@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
+  static void Reflect(TypeBuilder<RectTransform>& t);
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};

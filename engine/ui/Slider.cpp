@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Registry.h"
+
 namespace eng {
 
 void Slider::SetValue(float v) {
@@ -27,6 +29,16 @@ void Slider::UpdateFill() {
   f->anchorMax = {t, 1.f};
   f->sizeDelta = {0.f, 0.f};
   f->anchoredPosition = {0.f, 0.f};
+}
+
+void Slider::Reflect(TypeBuilder<Slider>& t) {
+  t.Field("value", &Slider::value)
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("interactable", &Slider::interactable)
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Field("fill", &Slider::fill)
+      .Method("SetValue", &Slider::SetValue);
 }
 
 }  // namespace eng

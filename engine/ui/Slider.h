@@ -6,12 +6,14 @@
 #include "engine/core/ClickEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
 
 class Slider : public Component {
  public:
+  static void Reflect(TypeBuilder<Slider>& t);
   float value = 1.f;
   float minValue = 0.f;
   float maxValue = 1.f;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
 class Text : public Component {
  public:
+  static void Reflect(TypeBuilder<Text>& t);
   std::string text;
   float fontSize = 32.f;
   glm::vec4 color{1.f, 1.f, 1.f, 1.f};

@@ -5,11 +5,13 @@
 #include "engine/core/ClickEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class Toggle : public Component {
  public:
+  static void Reflect(TypeBuilder<Toggle>& t);
   bool isOn = true;
   bool interactable = true;
   ClickEvent onValueChanged;

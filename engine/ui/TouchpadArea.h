@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
 class TouchpadArea : public Component {
  public:
+  static void Reflect(TypeBuilder<TouchpadArea>& t);
   std::string controlName = "Touchpad";
   float sensitivity = 0.05f;
 };

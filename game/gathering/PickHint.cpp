@@ -1,6 +1,7 @@
 #include "game/gathering/PickHint.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,7 +20,25 @@ namespace {
 constexpr const char* kHandsFull = "Free your hands!";
 }  // namespace
 
-std::string PickHint::Describe(const Item& item) { return item.name + " \u00b7 " + std::to_string(item.weight); }
+std::string PickHint::Describe(const Item& item) {
+  return Readable(item.name) + " \u00b7 " + std::to_string(item.weight);
+}
+
+std::string PickHint::Readable(const std::string& name) {
+  // Words run together in a name start with a capital: each after the first is split off and lowered.
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    bool startsWord = i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]));
+    if (startsWord) {
+      out += ' ';
+      out += char(std::tolower(c));
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
 
 std::string PickHint::Needs(int weight, int free) {
   return "needs " + std::to_string(weight) + (weight == 1 ? " free slot" : " free slots") + " (" +

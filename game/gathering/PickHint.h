@@ -1,6 +1,6 @@
 #pragma once
 // What the crosshair tells the player: the item under the centre of the view
-// is lit up and named with its weight ("Toolbox · 3") while it is within the
+// is lit up and named with its weight ("Gas mask · 2") while it is within the
 // pick's reach, "Too far" when it lies beyond; inside the hatch zone, where
 // nothing can be picked, it says so. When the hands are full, a second line
 // beside the refusal says how many free slots the item needs. It only reads
@@ -43,8 +43,10 @@ class PickHint : public eng::Component {
   eng::Ref<eng::MeshRenderer> lit;
   glm::vec4 litOriginal{1.f};
 
-  /// "Toolbox · 3".
+  /// "Gas mask · 2": the item as a player reads it, with its weight.
   static std::string Describe(const Item& item);
+  /// "GasMask" as a player reads it: "Gas mask". The tally key stays the name itself.
+  static std::string Readable(const std::string& name);
   /// "needs 3 free slots (1 free)".
   static std::string Needs(int weight, int free);
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
+#include "game/gathering/CountdownTicks.h"
 #include "game/gathering/CountdownUrgency.h"
 #include "game/gathering/FastPanelManager.h"
 #include "game/gathering/GameCanvas.h"
@@ -25,6 +26,7 @@ void RegisterGathering() {
   r.Register<PickHint>("PickHint");
   r.Register<HatchPointer>("HatchPointer");
   r.Register<CountdownUrgency>("CountdownUrgency");
+  r.Register<CountdownTicks>("CountdownTicks");
   r.Register<HandGroups>("HandGroups");
 }
 

@@ -32,20 +32,21 @@ void DeathNotice::Update() {
     }
     seen = {m.deathStatus, m.foodStatus, m.waterStatus};
   }
+  bool ended = gameOver && gameOver->activeInHierarchy();
   if (!news.empty()) {
     message->text = news;
-    notice->SetActive(true);
     mHideAt = eng::Time::time() + seconds;
-  } else if (notice->activeSelf() && eng::Time::time() >= mHideAt) {
-    notice->SetActive(false);
   }
+  bool show = !ended && eng::Time::time() < mHideAt;
+  if (notice->activeSelf() != show) notice->SetActive(show);
 }
 
 void DeathNotice::Reflect(eng::TypeBuilder<DeathNotice>& t) {
   t.Field("notice", &DeathNotice::notice)
       .Field("message", &DeathNotice::message)
       .Field("names", &DeathNotice::names)
-      .Field("seconds", &DeathNotice::seconds);
+      .Field("seconds", &DeathNotice::seconds)
+      .Field("gameOver", &DeathNotice::gameOver);
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ class DeathNotice : public eng::Component {
   /// The members' name labels, in the crew's order.
   std::vector<eng::Ref<eng::Text>> names;
   float seconds = 4.f;
+  /// While this panel is up the notice stays hidden: the end of the run says it all.
+  eng::Ref<eng::GameObject> gameOver;
 
   /// Compares each member with the last frame; tells new deaths, hides old news.
   void Update() override;

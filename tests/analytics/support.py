@@ -102,12 +102,14 @@ def sent_events(stdout):
 
 
 def burrow(data_dir, analytics, *args, **kwargs):
-    command = [str(BURROW), "--headless", "--data-dir", str(data_dir), "--analytics", analytics, *map(str, args)]
+    command = [str(BURROW), "--headless", "--data-dir", str(data_dir), "--analytics", analytics, "--consent", "yes",
+               *map(str, args)]
     return subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL, **kwargs)
 
 
 def burrow_started(data_dir, analytics, *args):
-    command = [str(BURROW), "--headless", "--data-dir", str(data_dir), "--analytics", analytics, *map(str, args)]
+    command = [str(BURROW), "--headless", "--data-dir", str(data_dir), "--analytics", analytics, "--consent", "yes",
+               *map(str, args)]
     return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                             stdin=subprocess.DEVNULL)
 

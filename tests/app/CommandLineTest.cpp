@@ -53,12 +53,16 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
                     "0.5",
                     "--ads-latency",
                     "0",
+                    "--ads-cap",
+                    "off",
                     "--culture",
                     "de-DE",
                     "--watch",
                     "scene.name",
                     "--watch",
                     "screen \"Canvas/Play\"",
+                    "--consent",
+                    "yes",
                     "--fresh"});
   ASSERT_EQ(p.code, -1) << p.err;
   const RuntimeOptions& o = p.cli.runtime;
@@ -73,7 +77,9 @@ TEST(CommandLine, MapsOptionsOntoTheRuntime) {
   EXPECT_EQ(o.ads, "manual");
   EXPECT_DOUBLE_EQ(o.adsFill, 0.5);
   EXPECT_DOUBLE_EQ(o.adsLatency, 0.0);
+  EXPECT_FALSE(o.adsCap);
   EXPECT_EQ(o.culture, "de-DE");
+  EXPECT_EQ(o.consent, "yes");
   EXPECT_TRUE(o.freshStore);
   EXPECT_EQ(p.cli.FirstScene().name, "gathering");
   EXPECT_EQ(p.cli.watch, (std::vector<std::string>{"scene.name", "screen \"Canvas/Play\""}));
@@ -151,6 +157,9 @@ TEST(CommandLine, BadOptionsGiveUsageOnStderrAndExitTwo) {
       {"--bench-frames", "-3"},
       {"--watch", ""},
       {"--watch"},
+      {"--headless", "--consent", "maybe"},
+      // A player answers in the game: a windowed run takes no answer from its command line.
+      {"--consent", "yes"},
   };
   for (auto& args : cases) {
     Parsed p = Parse(args);

@@ -201,7 +201,7 @@ TEST_F(ProgramTest, WhatTheGameWritesIsPrivateWhateverTheUmask) {
   fs::permissions(named, fs::perms(0755));
   const std::string data = (named / "new" / "data").string();
   const std::string args = "--headless --fresh --frames 5 --log-level info --content '" + std::string(BURROW_FIXTURES) +
-                           "/app/content' --scene room --data-dir '" + data + "'";
+                           "/app/content' --scene room --consent yes --data-dir '" + data + "'";
   for (const char* sink : {"file", "http:http://127.0.0.1:9/e"}) {
     Result r = Run(args + " --analytics '" + sink + "'", "umask 0;");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -213,7 +213,8 @@ TEST_F(ProgramTest, WhatTheGameWritesIsPrivateWhateverTheUmask) {
     EXPECT_EQ(mode, fs::perms(e.is_directory() ? 0700 : 0600)) << e.path();
     seen.push_back(e.path().filename().string());
   }
-  for (const char* file : {"log.txt", "prefs.sqlite3", "events.jsonl", "analytics-queue.sqlite3"})
+  for (const char* file :
+       {"log.txt", "prefs.sqlite3", "events.jsonl", "analytics-queue.sqlite3", "analytics-install-id"})
     EXPECT_NE(std::find(seen.begin(), seen.end(), file), seen.end()) << file;
 }
 

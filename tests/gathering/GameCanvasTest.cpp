@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Culture.h"
 #include "engine/sdk/HouseAdsSdk.h"
+#include "game/gathering/CountdownTicks.h"
 #include "game/gathering/GameCanvas.h"
 
 using namespace gathering_test;
@@ -109,6 +110,43 @@ TEST_F(Countdown, RateOpensTheStorePageAndReports) {
   EXPECT_EQ(eng::Application::OpenedURLs()[0], "market://details?id=" + eng::Application::identifier());
   EXPECT_EQ(Events("Rate", "DeathScreen"), 1);
   EXPECT_EQ(rt.analytics().Events().size(), events + 1);
+}
+
+// The last ten seconds tick from a source of their own; the time-out's source and sound stay the countdown's.
+TEST_F(Countdown, TheLastSecondsTickFromTheirOwnSourceAndStopAtTheTimeOut) {
+  struct Case {
+    float start;
+    int ticks;
+  };
+  // A run that begins inside the last seconds ticks from the next whole second, not at once.
+  const Case cases[] = {{12.f, 10}, {10.f, 9}, {5.5f, 5}, {0.5f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    if (auto* old = world().FindObject("Ticks")) world().Destroy(*old);
+    Step();
+    canvas->timeLeft = c.start;
+    canvas->timerRunning = true;
+    panel->SetActive(false);
+    auto& o = world().CreateObject("Ticks");
+    auto& ticks = o.AddComponent<game::CountdownTicks>();
+    ticks.countdown.Reset(canvas);
+    ticks.source.Reset(&o.AddComponent<eng::AudioSource>());
+    ticks.tick.Reset(&rt.assets().Add(eng::AudioClip::Make("sounds/tick", 0.07f)));
+    std::size_t heard = rt.audio().Played().size();
+    int timeOuts = TimeOuts();
+    StepSeconds(c.start + 3.f);  // well past the time-out
+    std::vector<double> at;
+    for (std::size_t i = heard; i < rt.audio().Played().size(); ++i) {
+      const eng::PlayedSound& p = rt.audio().Played()[i];
+      if (p.clip != "sounds/tick") continue;
+      EXPECT_EQ(p.source, "Ticks");
+      at.push_back(p.time);
+    }
+    EXPECT_EQ(int(at.size()), c.ticks);
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 1.0, 1.0 / 32);
+    EXPECT_EQ(TimeOuts(), timeOuts + 1);
+    EXPECT_EQ(timeOutSource->clip.Get(), canvas->aClip.Get());
+  }
 }
 
 }  // namespace

@@ -9,6 +9,23 @@
 namespace {
 
 // The hatch arrow: eight arrows, a sector of 45 degrees each, clockwise from ahead; left is negative.
+// The crosshair names an item as a player reads it; the name itself stays the tally key.
+TEST(PickHintName, ReadsAsAPlayerWouldSayIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"GasMask", "Gas mask"},
+      {"Medkit", "Medkit"},
+      {"Flashlight", "Flashlight"},
+      {"Toolbox", "Toolbox"},
+      {"Radio", "Radio"},
+      {"Map", "Map"},
+      {"Food", "Food"},
+      {"Water", "Water"},
+      {"TV", "TV"},
+      {"", ""},
+  };
+  for (auto [name, readable] : cases) EXPECT_EQ(game::PickHint::Readable(name), readable) << name;
+}
+
 TEST(HatchArrow, EachDirectionGetsTheArrowOfItsSector) {
   struct Case {
     float degrees;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AdOverlay.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -31,6 +33,8 @@
 #include "game/GameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/gathering/GameCanvas.h"
+#include "game/gathering/ShelterCollider.h"
 #include "game/services/AdsManager.h"
 #include "game/shelter/QuestManager.h"
 
@@ -60,10 +64,26 @@ struct View {
   const char* name;
   std::string scene;  // build index or name
   std::function<void(eng::Runtime&)> open;
-  bool banner;  // the scene shows the bottom banner, measured with it
+  bool banner;                            // the scene shows the bottom banner, measured with it
+  std::string via = {};                   // a scene played first, whose banner stays up in this one
+  std::vector<std::string> centred = {};  // elements that stand on the screen's middle
+  bool aims = false;  // first person: a crosshair marks the centre of the view, where picks and shots go
 };
 
 game::QuestManager& Quest() { return *eng::FindObjectOfType<game::QuestManager>(); }
+
+// Inside the hatch's zone: what the zone shows and hides when the player walks in.
+void InTheZone(eng::Runtime&) {
+  auto& zone = *eng::FindObjectOfType<game::ShelterCollider>();
+  zone._buttonPick->SetActive(false);
+  zone._buttonPutInShelter->SetActive(true);
+  zone._buttonJumpInShelter->SetActive(true);
+}
+
+void TimeOut(eng::Runtime& rt) {
+  eng::FindObjectOfType<game::GameCanvas>()->timeLeft = 0.f;
+  for (int i = 0; i < 2; ++i) rt.Frame();
+}
 
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
@@ -77,16 +97,32 @@ const std::vector<View>& Views() {
          panel.OpenPrivacyChoices();
        },
        true},
-      {"house", "1", [](eng::Runtime&) {}, false},
+      {"house", "1", [](eng::Runtime&) {}, false, {}, {}, true},
+      {"zone", "1", InTheZone, false},
+      {"timeout", "1", TimeOut, true, {}, {"Canvas/PanelGameOver/Title", "Canvas/PanelGameOver/ButtonRevive"}},
       {"shelter", "2", [](eng::Runtime&) {}, true},
-      {"gameover", "2",
+      {"gameover",
+       "2",
        [](eng::Runtime&) {
          for (int day = 0; day < 4; ++day) Quest().NextDay();  // no water: all four die
        },
-       true},
-      {"shooter", "3_Shooter", [](eng::Runtime&) {}, false},
+       true,
+       {},
+       {"Canvas/PanelGameOver/Title", "Canvas/PanelGameOver/TextGameOverReason", "Canvas/PanelGameOver/ButtonMenu"}},
+      // Reached from the shelter, whose banner nothing hides.
+      {"shooter", "3_Shooter", [](eng::Runtime&) {}, true, "2", {}, true},
   };
   return views;
+}
+
+// Buttons whose press ends the run at once: a miss meant for a neighbour must not land on them.
+bool EndsTheRun(const eng::Button& b) { return b.virtualButton == "EnterShelter"; }
+
+// How far apart two rects stand, in pixels (0 when they touch or overlap).
+float Gap(const Rect& a, const Rect& b) {
+  float dx = std::max({0.f, a.x - (b.x + b.w), b.x - (a.x + a.w)});
+  float dy = std::max({0.f, a.y - (b.y + b.h), b.y - (a.y + a.h)});
+  return std::hypot(dx, dy);
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -143,22 +179,29 @@ class ScreenFitTest : public ::testing::TestWithParam<std::tuple<int, int>> {
     fs::remove_all(dir);
   }
 
-  void Load() {
-    const std::string& s = view().scene;
+  void LoadScene(const std::string& s) {
     eng::SceneKey key =
         std::isdigit(static_cast<unsigned char>(s[0])) ? eng::SceneKey::Index(std::stoi(s)) : eng::SceneKey::Name(s);
     std::string err;
     ASSERT_TRUE(rt->LoadFirstScene(key, err)) << err;
     rt->Frame();
-    view().open(*rt);
-    // The scene asks for its banner before the ad service has started, as a first scene does; once the
-    // service has its banner, ask again, as the next visit would. Wait on the service, not on a clock
-    // (a window's service answers from its own thread).
-    if (view().banner) {
-      for (int i = 0; i < 6000 && !rt->ads().Status().bannerExists; ++i) rt->Frame();
-      game::AdsManager::instance->ShowBanner();
-      for (int i = 0; i < 6000 && !rt->ads().Status().bannerVisible; ++i) rt->Frame();
+  }
+  // The scene asks for its banner before the ad service has started, as a first scene does; once the
+  // service has its banner, ask again, as the next visit would. Wait on the service, not on a clock
+  // (a window's service answers from its own thread).
+  void ShowBanner() {
+    for (int i = 0; i < 6000 && !rt->ads().Status().bannerExists; ++i) rt->Frame();
+    game::AdsManager::instance->ShowBanner();
+    for (int i = 0; i < 6000 && !rt->ads().Status().bannerVisible; ++i) rt->Frame();
+  }
+  void Load() {
+    if (!view().via.empty()) {
+      ASSERT_NO_FATAL_FAILURE(LoadScene(view().via));
+      ShowBanner();
     }
+    ASSERT_NO_FATAL_FAILURE(LoadScene(view().scene));
+    view().open(*rt);
+    if (view().banner && view().via.empty()) ShowBanner();
     ASSERT_EQ(rt->ads().Status().bannerVisible, view().banner);
     for (int i = 0; i < 4; ++i) rt->Frame();
   }
@@ -178,7 +221,11 @@ TEST_P(ScreenFitTest, EverythingShownFitsAndCanBeTouchedAndRead) {
     std::string path;
     Rect r;
   };
-  std::vector<Shown> buttons;
+  // The banner's band: it takes no touches, but a control under it cannot be seen.
+  const float canvasUnit = float(std::min(s.w, s.h)) / 720.f;
+  const Rect banner{0.f, float(s.h) - (eng::AdOverlay::kBannerMargin + eng::AdOverlay::kBannerHeight) * canvasUnit,
+                    float(s.w), eng::AdOverlay::kBannerHeight * canvasUnit};
+  std::vector<Shown> buttons, labels, runEnders;
   int texts = 0;
   rt->ui().ForEachElement([&](eng::GameObject& o, const eng::Canvas&) {
     Rect r = rt->ui().PixelRect(o);
@@ -187,12 +234,22 @@ TEST_P(ScreenFitTest, EverythingShownFitsAndCanBeTouchedAndRead) {
     if (button || o.GetComponent<eng::JoystickWidget>()) {
       EXPECT_TRUE(inside(r)) << path << " " << Str(r) << " leaves the safe area " << Str(safe);
       EXPECT_GE(std::min(r.w, r.h), kTouchDp * dp - kSlack) << path << " " << Str(r) << " is under 48 dp";
-      // What a player can press: the button itself is topmost at its centre.
-      if (button && rt->ui().HitTest(r.Center()).control == button) buttons.push_back({path, r});
+      // What a player can press: the control itself is topmost at its centre.
+      eng::Component* hit = rt->ui().HitTest(r.Center()).control;
+      bool pressable = hit && (hit == button || hit == o.GetComponent<eng::JoystickWidget>());
+      if (view().banner && pressable) {
+        EXPECT_FALSE(Overlap(r, banner)) << path << " " << Str(r) << " lies under the banner";
+      }
+      if (button && pressable) {
+        buttons.push_back({path, r});
+        if (EndsTheRun(*button)) runEnders.push_back({path, r});
+      }
     }
     auto* text = o.GetComponent<eng::Text>();
     if (text && !text->text.empty()) {
       ++texts;
+      // The ad network's banner lies over the game by design; the controls' check above keeps it off them.
+      if (path.rfind(eng::AdOverlay::kRootPath, 0) != 0) labels.push_back({path, r});
       EXPECT_TRUE(inside(r)) << path << " \"" << text->text << "\" " << Str(r) << " leaves the safe area " << Str(safe);
       EXPECT_GE(text->fontSize * rt->ui().ScaleOf(o), kTextDp * dp - 0.01f)
           << path << " \"" << text->text << "\" is under 12 dp";
@@ -203,6 +260,29 @@ TEST_P(ScreenFitTest, EverythingShownFitsAndCanBeTouchedAndRead) {
     for (std::size_t j = i + 1; j < buttons.size(); ++j)
       EXPECT_FALSE(Overlap(buttons[i].r, buttons[j].r))
           << buttons[i].path << " " << Str(buttons[i].r) << " overlaps " << buttons[j].path << " " << Str(buttons[j].r);
+
+  for (const Shown& end : runEnders)
+    for (const Shown& b : buttons)
+      if (b.path != end.path) {
+        EXPECT_GE(Gap(end.r, b.r), kTouchDp * dp - kSlack)
+            << end.path << " " << Str(end.r) << " ends the run and stands too close to " << b.path << " " << Str(b.r);
+      }
+  for (const std::string& path : view().centred) {
+    eng::GameObject* o = rt->world().FindObject(path);
+    ASSERT_TRUE(o) << path;
+    EXPECT_NEAR(rt->ui().PixelRect(*o).Center().x, s.w * 0.5f, 1.f) << path << " stands off the middle";
+  }
+  if (view().aims) {
+    eng::GameObject* crosshair = rt->world().FindObject("Canvas/Crosshair");
+    ASSERT_TRUE(crosshair && crosshair->activeInHierarchy()) << "no crosshair";
+    glm::vec2 centre = rt->ui().PixelRect(*crosshair).Center();
+    EXPECT_NEAR(centre.x, s.w * 0.5f, 1.f);
+    EXPECT_NEAR(centre.y, s.h * 0.5f, 1.f);
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(Overlap(labels[i].r, labels[j].r))
+          << labels[i].path << " " << Str(labels[i].r) << " overlaps " << labels[j].path << " " << Str(labels[j].r);
 
   if (windowed) {
     // F12 as a player would press it: the window writes the next frame it draws into the data folder.
@@ -232,7 +312,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,
-                         ::testing::Combine(::testing::Range(0, 8), ::testing::Range(0, int(std::size(kScreens)))),
+                         ::testing::Combine(::testing::Range(0, int(Views().size())),
+                                            ::testing::Range(0, int(std::size(kScreens)))),
                          CaseName);
 
 }  // namespace

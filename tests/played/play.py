@@ -108,7 +108,8 @@ class Game:
         width, height = size
         with open(os.path.join(data, "settings.json"), "w") as f:
             json.dump({"windowWidth": width, "windowHeight": height}, f)
-        args = [burrow, "--data-dir", data, "--fresh"]
+        # The run waits on interstitials that fill at once, well inside the cap's quiet minutes.
+        args = [burrow, "--data-dir", data, "--fresh", "--ads-cap", "off"]
         for w in WATCH:
             args += ["--watch", w]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")

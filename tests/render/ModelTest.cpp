@@ -110,28 +110,39 @@ TEST_F(ModelFiles, FoldingGathersEveryCopyByLookInWorldSpaceTintedAndKeepsFacesO
   auto* m = assets.Get<Model>("models/two-looks.glb", err);
   ASSERT_TRUE(m) << err;
   StaticFold fold;
-  glm::mat4 moved = glm::translate(glm::mat4(1.f), glm::vec3(10, 0, 0));
-  fold.Add(*m, moved, glm::vec4(0.5f, 1, 1, 1));
+  fold.Add(*m, glm::translate(glm::mat4(1.f), glm::vec3(10, 0, 0)), glm::vec4(0.5f, 1, 1, 1));
   fold.Add(*m, glm::scale(glm::mat4(1.f), glm::vec3(-1, 1, 1)), glm::vec4(1));  // mirrored
-  auto& batches = fold.Batches();
-  ASSERT_EQ(batches.size(), 2u);
-  const FoldBatch& red = batches[0];
-  EXPECT_EQ(red.texture, nullptr);
-  EXPECT_EQ(red.vertices.size(), 8u);
-  EXPECT_EQ(red.indices.size(), 12u);
-  EXPECT_EQ(red.boundsMin, glm::vec3(0, 1, 0));   // the mirrored copy: 0..1
-  EXPECT_EQ(red.boundsMax, glm::vec3(10, 2, 0));  // the moved one: 9..10
-  // The red material times the tint, in the vertex colour; the second copy untinted.
-  EXPECT_EQ(red.vertices[0].color[0], 128);
-  EXPECT_EQ(red.vertices[0].color[1], 0);
-  EXPECT_EQ(red.vertices[4].color[0], 255);
-  EXPECT_EQ(batches[1].texture, m->TextureOf(m->parts[1]));
-  for (const FoldBatch& b : batches)
-    for (std::size_t i = 0; i < b.indices.size(); i += 3) {
-      glm::vec3 p0 = b.vertices[b.indices[i]].position, p1 = b.vertices[b.indices[i + 1]].position,
-                p2 = b.vertices[b.indices[i + 2]].position;
-      EXPECT_LT(glm::cross(p1 - p0, p2 - p0).z, 0.f) << "triangle " << i / 3;
+  const auto& looks = fold.Looks();
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_EQ(looks[0].texture, nullptr);
+  EXPECT_EQ(looks[1].texture, m->TextureOf(m->parts[1]));
+  EXPECT_EQ(looks[0].boundsMin, glm::vec3(-1, 1, 0));  // the whole model's box, placed twice
+  EXPECT_EQ(looks[0].boundsMax, glm::vec3(11, 2, 0));
+  for (std::size_t look = 0; look < looks.size(); ++look) {
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    fold.Write(look, [&](std::span<const ModelVertex> v, std::span<const std::uint32_t> i) {
+      vertices.insert(vertices.end(), v.begin(), v.end());
+      indices.insert(indices.end(), i.begin(), i.end());
+    });
+    ASSERT_EQ(vertices.size(), looks[look].vertices);
+    ASSERT_EQ(indices.size(), looks[look].indices);
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+      ASSERT_LT(indices[i], vertices.size());
+      glm::vec3 p0 = vertices[indices[i]].position, p1 = vertices[indices[i + 1]].position,
+                p2 = vertices[indices[i + 2]].position;
+      EXPECT_LT(glm::cross(p1 - p0, p2 - p0).z, 0.f) << "look " << look << " triangle " << i / 3;
     }
+    if (look == 0) {
+      // World space, the red material times the tint; the mirrored copy untinted.
+      EXPECT_GE(vertices[0].position.x, 9.f);
+      EXPECT_EQ(vertices[0].color[0], 128);
+      EXPECT_EQ(vertices[0].color[1], 0);
+      EXPECT_LE(vertices[4].position.x, 1.f);
+      EXPECT_GE(vertices[4].position.x, 0.f);
+      EXPECT_EQ(vertices[4].color[0], 255);
+    }
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(AnalyticsHubTest, FileSinkAppendsOneOrderedLinePerEvent) {
   std::filesystem::remove_all(dir);
   {
     AnalyticsHub hub;
+    hub.OverrideConsent(ConsentAnswer::Yes);
     std::string err, warning;
     ASSERT_TRUE(hub.Configure("file", dir.string(), err, warning)) << err;
     hub.LogEvent("video_ads_watch", {{"ad_type", "banner"}, {"placement", "x"}, {"connection", "True"}});
@@ -50,6 +51,7 @@ TEST(AnalyticsHubTest, FileSinkAppendsOneOrderedLinePerEvent) {
 TEST(AnalyticsHubTest, BadSinkValuesAreClearErrorsAndKeepThePreviousSink) {
   auto dir = std::filesystem::temp_directory_path() / ("burrow-hub2-" + std::to_string(::getpid()));
   AnalyticsHub hub;
+  hub.OverrideConsent(ConsentAnswer::Yes);
   std::string err, warning;
   ASSERT_TRUE(hub.Configure("memory", dir.string(), err, warning));
   struct Case {
@@ -130,6 +132,7 @@ TEST_F(HubDir, ASinkThatCannotOpenLeavesAnalyticsOffAndTheGameGoesOn) {
     std::filesystem::remove_all(dir / c.inTheWay);
     if (!c.inTheWay.empty()) std::filesystem::create_directories(dir / c.inTheWay / "x");
     AnalyticsHub hub;
+    hub.OverrideConsent(ConsentAnswer::Yes);
     if (c.transport) hub.SetHttpTransportFactory(&MakeCurlTransport);
     std::string err, warning;
     EXPECT_TRUE(hub.Configure(c.sink, dir.string(), err, warning)) << err;
@@ -150,6 +153,7 @@ TEST_F(HubDir, AReadOnlyDataFolderLeavesAnalyticsOff) {
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   for (std::string sink : {"file", "http:http://127.0.0.1:9/e"}) {
     AnalyticsHub hub;
+    hub.OverrideConsent(ConsentAnswer::Yes);
     hub.SetHttpTransportFactory(&MakeCurlTransport);
     std::string err, warning;
     EXPECT_TRUE(hub.Configure(sink, dir.string(), err, warning)) << err;
@@ -204,6 +208,7 @@ TEST_F(HubDir, AQueueFileThatIsNoQueueIsMovedAsideAndAnEmptyOneStarted) {
     c.make(queue);
     auto before = std::filesystem::file_size(queue);
     AnalyticsHub hub;
+    hub.OverrideConsent(ConsentAnswer::Yes);
     hub.SetHttpTransportFactory(&MakeCurlTransport);
     std::string err, warning;
     ASSERT_TRUE(hub.Configure("http:http://127.0.0.1:9/e", dir.string(), err, warning)) << err;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -37,8 +40,15 @@ struct Listener {
   }
 };
 
-TEST(HouseAdsSdkTest, AutoModeRunsOnGameTimeAndDeliversOnItsOwnThread) {
+// What the tests of the SDK's own timing start from: every load may fill.
+HouseAdsOptions Uncapped() {
   HouseAdsOptions o;
+  o.cap.on = false;
+  return o;
+}
+
+TEST(HouseAdsSdkTest, AutoModeRunsOnGameTimeAndDeliversOnItsOwnThread) {
+  HouseAdsOptions o = Uncapped();
   o.latency = 0.3;
   HouseAdsSdk sdk(o);
   Listener l;
@@ -121,7 +131,7 @@ TEST(HouseAdsSdkTest, OffNeverInitialisesAndManualOnlyDeliversWhenAsked) {
 }
 
 TEST(HouseAdsSdkTest, CloseButtonClosesOnceAndMarksTestAds) {
-  HouseAdsSdk sdk(HouseAdsOptions{});
+  HouseAdsSdk sdk(Uncapped());
   Listener l;
   auto banner = sdk.CreateBanner("ca-app-pub-3940256099942544/6300978111", AdSize::SmartBanner, AdPosition::Bottom);
   auto ad = sdk.CreateInterstitial("house-unit");
@@ -140,6 +150,124 @@ TEST(HouseAdsSdkTest, CloseButtonClosesOnceAndMarksTestAds) {
   sdk.Tick(5.0);  // the headless self-close that was due must not close it a second time
   sdk.CloseInterstitial();
   EXPECT_EQ(l.Got(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+// ---- the interstitial frequency cap -------------------------------------------
+
+namespace fs = std::filesystem;
+
+constexpr double kEpoch = 1.0e9;  // the device's clock at game time 0
+
+struct CapFolder {
+  fs::path dir = fs::path(::testing::TempDir()) / ("burrow-adcap-" + std::to_string(::getpid()));
+  fs::path file = dir / "house-ads.json";
+  CapFolder() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~CapFolder() { fs::remove_all(dir); }
+  HouseAdsOptions Options(bool capped = true) const {
+    HouseAdsOptions o;
+    o.cap.on = capped;
+    o.cap.file = file.string();
+    o.clockAtZero = kEpoch;
+    return o;
+  }
+  bool Aside() const {
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("house-ads.json.broken-", 0) == 0) return true;
+    return false;
+  }
+};
+
+// The service started at game time 0; each load is asked for at a later time.
+struct CapRun {
+  Listener l;  // outlives the ads it hears
+  HouseAdsSdk sdk;
+  explicit CapRun(HouseAdsOptions o) : sdk(std::move(o)) { sdk.Initialize([](const AdInitStatus&) {}); }
+  /// Asks for an interstitial at game time `at`: whether it filled.
+  bool FillsAt(double at, std::shared_ptr<InterstitialAd>* keep = nullptr) {
+    sdk.Tick(at);
+    auto ad = sdk.CreateInterstitial("unit");
+    l.Watch(*ad);
+    std::size_t heard = l.Got().size();
+    ad->LoadAd({});
+    sdk.Tick(at + 0.3);
+    EXPECT_EQ(l.Got().size(), heard + 1);  // loaded or failed, never neither
+    if (keep) *keep = ad;
+    return ad->IsLoaded();
+  }
+};
+
+TEST(HouseAdsSdkTest, TheCapFillsAsARealNetworkDoes) {
+  struct Case {
+    const char* name;
+    std::string file;  // what the service's file holds before it starts; empty: no file
+    bool capped;
+    double loadAt;
+    bool fills;
+    bool movedAside;
+  };
+  const std::string shown100 =
+      "{\"firstInitialized\": 0, \"lastInterstitialShown\": " + std::to_string(kEpoch - 100) + "}";
+  const Case cases[] = {
+      {"new device, first minute", "", true, 10, false, false},
+      {"new device, a moment before the quiet minutes end", "", true, 299.5, false, false},
+      {"new device, quiet minutes over", "", true, 300, true, false},
+      {"known device, nothing shown yet", "{\"firstInitialized\": 0}", true, 0.5, true, false},
+      {"shown 179 s before the load", shown100, true, 79, false, false},
+      {"shown 180 s before the load", shown100, true, 80, true, false},
+      {"cap off, new device", "", false, 0.5, true, false},
+      {"a broken file counts as a new device", "{\"firstInit", true, 10, false, true},
+      {"a broken last show counts as a new device", "{\"firstInitialized\": 0, \"lastInterstitialShown\": \"x\"}", true,
+       10, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapFolder folder;
+    if (!c.file.empty()) std::ofstream(folder.file) << c.file;
+    CapRun run(folder.Options(c.capped));
+    EXPECT_EQ(run.FillsAt(c.loadAt), c.fills);
+    EXPECT_EQ(folder.Aside(), c.movedAside);
+  }
+}
+
+TEST(HouseAdsSdkTest, AShowStartsTheSpacingAndARestartKeepsIt) {
+  CapFolder folder;
+  {
+    CapRun run(folder.Options());
+    std::shared_ptr<InterstitialAd> first, second;
+    ASSERT_TRUE(run.FillsAt(400, &first));
+    ASSERT_TRUE(run.FillsAt(401, &second));
+    run.sdk.Tick(402);
+    first->Show();
+    run.sdk.Tick(405);
+    second->Show();  // filled before the show closed the cap: shown, never refused
+    EXPECT_EQ(run.sdk.Record().interstitialShows, 2);
+    EXPECT_FALSE(run.FillsAt(405 + 179));
+    EXPECT_TRUE(run.FillsAt(405 + 180));
+  }
+  HouseAdsOptions again = folder.Options();
+  again.clockAtZero = kEpoch + 405 + 60;  // started again a minute after the last show
+  CapRun restarted(again);
+  EXPECT_FALSE(restarted.FillsAt(1));
+  EXPECT_TRUE(restarted.FillsAt(120));
+}
+
+TEST(HouseAdsSdkTest, ManualAdsAreNeverCapped) {
+  CapFolder folder;
+  HouseAdsOptions o = folder.Options();
+  o.mode = "manual";
+  HouseAdsSdk sdk(o);
+  sdk.Initialize([](const AdInitStatus&) {});
+  std::string err;
+  ASSERT_TRUE(sdk.Deliver("init", "", err)) << err;
+  auto ad = sdk.CreateInterstitial("unit");
+  ad->LoadAd({});
+  ASSERT_TRUE(sdk.Deliver("interstitial", "loaded", err)) << err;
+  ad->Show();
+  EXPECT_EQ(sdk.Record().interstitialShows, 1);
+  EXPECT_FALSE(fs::exists(folder.file));  // a scripted run leaves the device's cap alone
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST_F(HttpModuleTest, AModuleThatDoesNotLoadLeavesAnalyticsOff) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     AnalyticsHub hub;
+    hub.OverrideConsent(ConsentAnswer::Yes);
     hub.SetHttpTransportFactory(HttpModule::Factory(c.candidates));
     std::string err, warning;
     EXPECT_TRUE(hub.Configure("http:http://127.0.0.1:9/e", (dir / "data").string(), err, warning)) << err;

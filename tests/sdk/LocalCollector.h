@@ -86,6 +86,11 @@ class LocalCollector {
     std::lock_guard lock(mMutex);
     return mContentType;
   }
+  /// The path of every request read, in order.
+  std::vector<std::string> Paths() const {
+    std::lock_guard lock(mMutex);
+    return mPaths;
+  }
 
  private:
   void Serve() {
@@ -119,9 +124,13 @@ class LocalCollector {
     {
       std::unique_lock lock(mMutex);
       std::string body = data.substr(headerEnd + 4, length);
+      auto target = data.find(' ');
+      mPaths.push_back(data.substr(target + 1, data.find(' ', target + 1) - target - 1));
       std::vector<std::string> lines;
-      for (std::size_t at = 0, nl; (nl = body.find('\n', at)) != std::string::npos; at = nl + 1)
+      std::size_t at = 0;
+      for (std::size_t nl; (nl = body.find('\n', at)) != std::string::npos; at = nl + 1)
         lines.push_back(body.substr(at, nl - at));
+      if (at < body.size()) lines.push_back(body.substr(at));  // a body that is not NDJSON
       mSeen.insert(mSeen.end(), lines.begin(), lines.end());
       if (mHang) {
         mReleased.wait(lock, [this] { return !mHang || mStop; });
@@ -162,6 +171,7 @@ class LocalCollector {
   int mTimes = 0;
   std::vector<std::string> mLines;
   std::vector<std::string> mSeen;
+  std::vector<std::string> mPaths;
   std::function<std::pair<int, std::string>(const std::string&)> mJudge;
   bool mHang = false;
   std::condition_variable mReleased;

@@ -111,6 +111,7 @@ TEST_F(PumpedHttpSinkTest, EachFrameStoresItsEventsAndOneUploadIsOnItsWayAtATime
 
 TEST_F(PumpedHttpSinkTest, TheHubPicksTheFramePumpedSinkForAnAsynchronousTransport) {
   AnalyticsHub hub;
+  hub.OverrideConsent(ConsentAnswer::Yes);
   hub.SetHttpTransportFactory(Factory());
   std::string err, warning;
   ASSERT_TRUE(hub.Configure("http:http://127.0.0.1:9/e", dir.string(), err, warning)) << err;

@@ -11,6 +11,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/control/ShooterMenu.h"
 #include "game/shelter/PlayersManager.h"
@@ -174,6 +175,33 @@ TEST_F(ShelterSceneTest, AGameOverBeforeTheTripIsStillOverWithTheSameCount) {
   EXPECT_TRUE(Active("Canvas/PanelGameOver"));
   EXPECT_EQ(Label("Canvas/PanelGameOver/TextGameOverReason"), "All crew members are dead!");
   EXPECT_EQ(Label("Canvas/PanelGameOver/DaysSurvived"), "Days survived: 4");
+}
+
+// A day passes with a short fade and "Day N"; the day's steps have run before it shows, and every button works through
+// it.
+TEST_F(ShelterSceneTest, ADayFadesInWithItsNumberAndBlocksNothing) {
+  std::string err;
+  ASSERT_TRUE(rt.LoadFirstScene(eng::SceneKey::Index(2), err)) << err;
+  rt.Frame();
+  EXPECT_FALSE(Active("Canvas/DayFade/Label")) << "arriving is not a day passing";
+  Press("Canvas/ButtonNextDay");
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 2");  // at once, before the fade has drawn a frame
+  for (int i = 0; i < 30; ++i) rt.Frame();
+  ASSERT_TRUE(Active("Canvas/DayFade/Label"));
+  EXPECT_EQ(Label("Canvas/DayFade/Label"), "Day 2");
+  EXPECT_EQ(Label("Canvas/DayStatus"), "Day: 2");
+  // In the middle of the fade the buttons still take their presses.
+  for (const char* path : {"Canvas/ButtonNextDay", "Canvas/ButtonTasks", "Canvas/Crew/Member0/AddFood"}) {
+    auto* o = rt.world().FindObject(path);
+    ASSERT_NE(o, nullptr) << path;
+    EXPECT_EQ(rt.ui().HitTest(rt.ui().PixelRect(*o).Center()).control, o->GetComponent<eng::Button>()) << path;
+  }
+  Press("Canvas/ButtonNextDay");  // a day on during the fade starts it again with the new number
+  rt.Frame();
+  EXPECT_EQ(Label("Canvas/DayFade/Label"), "Day 3");
+  for (int i = 0; i < 90; ++i) rt.Frame();
+  EXPECT_FALSE(Active("Canvas/DayFade/Label"));
+  EXPECT_FALSE(Active("Canvas/DayFade/Veil"));
 }
 
 }  // namespace

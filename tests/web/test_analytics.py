@@ -41,14 +41,14 @@ class AnalyticsTest(harness.PageTest):
     def desktop(self, data, url, fresh=True):
         sink = "http:" + url if url else "file"
         cmd = [harness.DESKTOP, "--headless", "--ads", "off", "--script", SCRIPT, "--data-dir", data,
-               "--analytics", sink] + (["--fresh"] if fresh else [])
+               "--analytics", sink, "--consent", "yes"] + (["--fresh"] if fresh else [])
         r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr)
 
     def visit(self, browser, url, fresh=True):
         page = browser.new_page(cdp.PHONE)
         page.goto(harness.page_url(self.server, headless=True, fresh=fresh, ads="off", script="w/analytics.script",
-                                   analytics="http:" + url))
+                                   analytics="http:" + url, consent="yes"))
         self.assertEqual(page.wait_exit(), 0, page.console_text())
         return page
 

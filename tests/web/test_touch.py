@@ -136,7 +136,8 @@ class TouchRunTest(harness.PageTest):
 
     def test_a_run_by_touch(self):
         self.page = self.browser.new_page(self.VIEW, context=self.browser.new_context())
-        self.page.goto(harness.page_url(self.server, fresh=True, seed=1))
+        # The run waits on interstitials at the menu and the hatch, well inside the cap's quiet minutes.
+        self.page.goto(harness.page_url(self.server, fresh=True, seed=1, ads_cap="off"))
         harness.require_hooks(self.page)
         if not self.FULL_SCREEN:
             self.page.eval("document.documentElement.requestFullscreen = undefined; 1")
@@ -241,7 +242,8 @@ class SettingKeptTest(harness.PageTest):
 
     def open(self, browser, name):
         page = browser.new_page(PHONE_SIDEWAYS)
-        page.goto(harness.page_url(self.server))
+        # The second visit waits on the ad kept for a second opening, seconds after the first visit.
+        page.goto(harness.page_url(self.server, ads_cap="off"))
         harness.require_hooks(page)
         harness.wait_query(page, "scene.index", "0")
         page.screenshot(os.path.join(self.dir, name + ".png"))

@@ -16,7 +16,7 @@ namespace eng {
 struct FetchTransport::Pending {
   HttpRequest request;  // the fetch reads the body and headers from here
   Done done;
-  bool closing = false;  // ended from here (Abort, or the transport went away)
+  bool closing = false;  // ended from here (Abort, or the transport went away): answers "aborted"
   emscripten_fetch_t* fetch = nullptr;
 };
 
@@ -57,8 +57,9 @@ void Answer(emscripten_fetch_t* fetch) {
   } else {
     response.error = "no answer (refused, unreachable or timed out)";
   }
-  // A close runs this from inside itself and frees the fetch after.
-  if (!pending->closing) emscripten_fetch_close(fetch);
+  // Only the answer closes a fetch: closing one in flight frees it while the
+  // browser's request still writes into it when it ends.
+  emscripten_fetch_close(fetch);
   if (HttpTransport::Done done = std::move(pending->done)) done(std::move(response));
 }
 
@@ -70,9 +71,8 @@ FetchTransport::FetchTransport() = default;
 
 FetchTransport::~FetchTransport() {
   if (!mPending || !mPending->fetch) return;
-  mPending->done = nullptr;  // destroyed: what is in flight answers no one
+  mPending->done = nullptr;  // destroyed: what is in flight answers no one, and is freed when it ends
   mPending->closing = true;
-  emscripten_fetch_close(mPending->fetch);
 }
 
 void FetchTransport::Post(HttpRequest request, Done done) {
@@ -102,8 +102,12 @@ void FetchTransport::Post(HttpRequest request, Done done) {
 void FetchTransport::Abort() {
   if (!mPending || !mPending->fetch) return;
   mPending->closing = true;
-  // The close runs the error callback at once, which answers "aborted".
-  emscripten_fetch_close(mPending->fetch);
+  // Answered "aborted" at once; the request itself is freed when it ends.
+  if (Done done = std::move(mPending->done)) {
+    HttpResponse response;
+    response.error = "aborted";
+    done(std::move(response));
+  }
 }
 
 HttpTransportFactory HttpClient::Factory() {
