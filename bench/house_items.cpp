@@ -1,9 +1,10 @@
 // How the house's cost grows with what lies in it: the real gathering scene
 // with its items copied to 100, 1,000 and 10,000, each with its own collider,
-// spread through the rooms. Three figures per size: loading the scene as the
-// menu's start button does, a headless frame, and one picking ray as the
-// player's camera casts it. Loading and the frame should grow no faster than
-// the items; the ray should barely grow (the broadphase skips far boxes).
+// spread through the rooms. Four figures per size: loading the scene as the
+// menu's start button does, leaving it, a headless frame, and one picking ray
+// as the player's camera casts it. Loading, leaving and the frame should grow
+// no faster than the items; the ray should barely grow (the broadphase skips
+// far boxes).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -113,6 +114,23 @@ void BM_HouseLoad(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Leaving the house: every object and collider of it goes, as when the
+// player walks out to the shelter.
+void BM_HouseLeave(benchmark::State& state) {
+  game::RegisterGameComponents();
+  StressContent content(int(state.range(0)));
+  for (auto _ : state) {
+    eng::Runtime rt(Options(content));
+    if (!Start(rt, state) || !LoadHouse(rt, state)) return;
+    rt.world().Frame(1.0 / 60);
+    auto t0 = std::chrono::steady_clock::now();
+    rt.world().NewScene("outside");
+    rt.world().Frame(1.0 / 60);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 // The round clock runs out after a minute of game time: a fixed number of
 // frames keeps every measured frame inside the house.
 constexpr int kFrames = 1200;
@@ -153,13 +171,17 @@ void BM_HousePickRay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HouseLoad)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Complexity();
+// Whole scenes by the clock around them, five times per size.
+void SceneSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)
+      ->Range(100, 10000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Complexity();
+}
+BENCHMARK(BM_HouseLoad)->Apply(SceneSizes);
+BENCHMARK(BM_HouseLeave)->Apply(SceneSizes);
 BENCHMARK(BM_HouseFrame)
     ->RangeMultiplier(10)
     ->Range(100, 10000)

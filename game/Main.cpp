@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "engine/app/CommandLine.h"
-#include "engine/platform/CrashReport.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StateWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/PhaseRecorder.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/ProgramEnd.h"
 #include "engine/render/Window.h"
@@ -100,8 +100,12 @@ int Begin(Game& game, int argc, char** argv) {
       if (runtime->world().time().frameCount != before) recorder.Add(runtime->world().phases(), ms);
     }
     recorder.Print(std::cout);
-    if (auto* w = runtime->window())
-      std::cout << "draw calls: scene " << w->Timings().sceneDraws << ", ui " << w->Timings().uiDraws << "\n";
+    if (auto* w = runtime->window()) {
+      // The last frame's counts: a still view draws the same every frame.
+      const eng::FrameTimings& t = w->Timings();
+      std::cout << "counts scene-draws " << t.sceneDraws << " ui-draws " << t.uiDraws << " triangles " << t.triangles
+                << "\n";
+    }
     return 0;
   }
   if (cli.frames >= 0 || cli.seconds >= 0 || cli.runtime.headless) {

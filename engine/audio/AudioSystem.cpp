@@ -17,23 +17,37 @@ namespace {
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 }  // namespace
 
-AudioSystem::AudioSystem(bool silent) {
-  if (!silent) {
-    std::string error;
-    mBackend = SdlMixerBackend::Open(error);
-    if (!mBackend) mNotice = "audio: no sound device (" + error + "), the game plays silently";
-  }
-  if (!mBackend) mBackend = std::make_unique<SilentBackend>();
-}
+AudioSystem::AudioSystem(bool silent) : mBackend(std::make_unique<SilentBackend>()), mDeviceWanted(!silent) {}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : mBackend(std::move(backend)) {}
 
 AudioSystem::~AudioSystem() = default;
 
+// Opening the sound device takes tens of milliseconds: it waits until the
+// first frame is on screen, unless a sound wants it sooner.
+AudioBackend& AudioSystem::backend() {
+  if (!mDeviceWanted) return *mBackend;
+  mDeviceWanted = false;
+  std::string error;
+  if (auto device = SdlMixerBackend::Open(error)) {
+    device->SetMasterVolume(mMaster);
+    device->SetPaused(mHeld);
+    mBackend = std::move(device);
+  } else {
+    mNotice = "audio: no sound device (" + error + "), the game plays silently";
+  }
+  return *mBackend;
+}
+
 void AudioSystem::PollInput() {
-  // The runtime's log is not reachable yet when the device is opened.
+  if (++mPolls > 1) backend();
   if (!mNotice.empty()) Log::Warning(mNotice);
   mNotice.clear();
+}
+
+void AudioSystem::OnClockHeld(bool held) {
+  mHeld = held;
+  mBackend->SetPaused(held);
 }
 
 int AudioSystem::Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot) {
@@ -45,7 +59,7 @@ int AudioSystem::Start(AudioClip& clip, AudioSource& source, float volume, bool 
   p.time = Time::time();
   mPlayed.push_back(std::move(p));
   float mixed = Unit(volume) * (loop ? mMusic : mEffects);
-  return mBackend->Play(clip, mixed, loop);
+  return backend().Play(clip, mixed, loop);
 }
 
 void AudioSystem::Stop(int voice) {

@@ -40,13 +40,15 @@ class AudioBackend {
 
 class AudioSystem : public EngineSystem {
  public:
-  /// `silent` picks the silent backend; otherwise SDL2_mixer, falling back to
-  /// silent (with one log line) when no device opens.
+  /// `silent` picks the silent backend; otherwise SDL2_mixer, opened on the
+  /// second frame or the first sound, falling back to silent (with one log
+  /// line) when no device opens.
   explicit AudioSystem(bool silent);
   /// Uses the given backend (tests).
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
-  AudioBackend& backend() { return *mBackend; }
+  /// What plays the sounds; opens the device if it is still to be opened.
+  AudioBackend& backend();
   /// Called by AudioSource; records and plays. Returns the backend's voice.
   int Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot);
   void Stop(int voice);
@@ -63,14 +65,17 @@ class AudioSystem : public EngineSystem {
   // EngineSystem
   void PollInput() override;
   /// Sounds stand still while the game clock is held.
-  void OnClockHeld(bool held) override { mBackend->SetPaused(held); }
+  void OnClockHeld(bool held) override;
 
   static AudioSystem* Current() { return sCurrent; }
   static void SetCurrent(AudioSystem* s) { sCurrent = s; }
 
  private:
   std::unique_ptr<AudioBackend> mBackend;
-  std::string mNotice;  // why the device did not open; logged on the first frame
+  bool mDeviceWanted = false;  // the sound device is still to be opened
+  bool mHeld = false;
+  int mPolls = 0;
+  std::string mNotice;  // why the device did not open; logged at the next frame
   std::vector<PlayedSound> mPlayed;
   float mMaster = 1.f, mMusic = 1.f, mEffects = 1.f;
   static inline AudioSystem* sCurrent = nullptr;

@@ -15,7 +15,7 @@ GameObject::GameObject(World& world, Scene* scene, std::string n) : name(std::mo
 GameObject::~GameObject() {
   // Unhook from the hierarchy before the components go.
   if (mTransform->parent()) mTransform->SetParent(nullptr);
-  for (Transform* child : std::vector<Transform*>(mTransform->children())) child->SetParent(nullptr);
+  mTransform->DetachChildren();  // one by one would shift the list once per child
   mComponents.clear();
 }
 

@@ -45,11 +45,17 @@ void Transform::SetParent(Transform* parent) {
   for (Transform* p = parent; p; p = p->mParent)
     if (p == this) return;  // never a cycle
   if (mParent) {
+    // From the back: the newest children leave first when a list is taken apart.
     auto& c = mParent->mChildren;
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    if (auto it = std::find(c.rbegin(), c.rend(), this); it != c.rend()) c.erase(std::next(it).base());
   }
   mParent = parent;
   if (mParent) mParent->mChildren.push_back(this);
+}
+
+void Transform::DetachChildren() {
+  for (Transform* child : mChildren) child->mParent = nullptr;
+  mChildren.clear();
 }
 
 glm::mat4 Transform::LocalMatrix() const {

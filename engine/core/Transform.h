@@ -25,6 +25,8 @@ class Transform : public Component {
   const std::vector<Transform*>& children() const { return mChildren; }
   /// Reparents; keeps the local values (not the world pose).
   void SetParent(Transform* parent);
+  /// Every child at once to the root, keeping its local values.
+  void DetachChildren();
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;

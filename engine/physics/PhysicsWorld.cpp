@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,7 @@ btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat Gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 enum class ShapeKind { Box, Sphere, Capsule };
+enum class SizeFields { Point, Box, Sphere, Capsule, Mover };
 
 // The scaled dimensions a shape was built from; a change rebuilds the shape.
 struct ShapeKey {
@@ -52,6 +54,26 @@ struct ShapeKey {
 
 struct BodyProxy;
 
+// One link of the chain a collider's pose is read from: an object's local
+// values and the parent they are relative to.
+struct PoseLink {
+  const Transform* transform;
+  const Transform* parent;
+  glm::vec3 position;
+  glm::quat rotation;
+  glm::vec3 scale;
+  bool operator==(const PoseLink&) const = default;
+};
+
+// Everything a sync reads from a collider. The same mark on the next sync
+// means Bullet already holds its pose and shape, so it is left alone.
+struct ColliderMark {
+  std::vector<PoseLink> chain;   // the collider's object, then each ancestor
+  std::array<float, 7> shape{};  // centre, then the kind's own size fields
+  bool trigger = false;
+  bool operator==(const ColliderMark&) const = default;
+};
+
 struct ColliderProxy {
   Collider* collider = nullptr;
   CharacterCapsule* capsule = nullptr;  // set when the collider is a capsule mover
@@ -63,7 +85,10 @@ struct ColliderProxy {
   bool trigger = false;
   bool triggerSeesStatic = false;
   std::vector<ColliderProxy*> touching;  // triggers: what is inside now
-  btTransform frame;                     // world pose of the shape
+  SizeFields fields = SizeFields::Point;
+  std::size_t slot = 0;  // index in the world's list
+  ColliderMark mark;     // as last synced
+  bool marked = false;   // false until the first sync
 };
 
 struct BodyProxy {
@@ -105,8 +130,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::vector<ColliderProxy*> triggers;
-  bool attachDirty = true;
+  std::size_t removed = 0;    // empty slots in `colliders`, closed up at the next sync
+  bool bodiesChanged = true;  // every collider looks again for the body it moves with
+  bool stale = true;          // something arrived or left since the last sync
   std::int64_t syncedFrame = -1;
+  std::uint64_t reposes = 0;
 
   struct TriggerEvent {
     Ref<Collider> trigger;
@@ -120,6 +148,7 @@ struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& o) : owner(o) {}
   ~Impl() {
     for (auto& p : colliders) {
+      if (!p) continue;
       p->collider->mBackend = nullptr;
       Detach(*p);
     }
@@ -267,7 +296,7 @@ struct PhysicsWorld::Impl {
     else
       flags |= btCollisionObject::CF_STATIC_OBJECT;
     p.own->setCollisionFlags(flags);
-    p.own->setActivationState(DISABLE_DEACTIVATION);
+    p.own->setActivationState(p.capsule ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     AddOwn(p);
   }
 
@@ -278,15 +307,17 @@ struct PhysicsWorld::Impl {
     return rb ? static_cast<BodyProxy*>(rb->mBackend) : nullptr;
   }
 
-  // Where each collider belongs changes when bodies come and go, or a trigger flag flips.
-  void Reattach(ColliderProxy& p) {
+  // Where each collider belongs changes when bodies come and go, or a trigger
+  // flag flips. True when it was built anew.
+  bool Reattach(ColliderProxy& p) {
     bool trig = !p.capsule && p.collider->isTrigger;
     bool sees = trig && p.collider->attachedRigidbody() != nullptr;
     bool built = p.body || p.own;
-    if (built && WantedBody(p) == p.body && p.trigger == trig && p.triggerSeesStatic == sees) return;
+    if (built && WantedBody(p) == p.body && p.trigger == trig && p.triggerSeesStatic == sees) return false;
     if (p.trigger != trig) ExitAllOf(p);
     Detach(p);
     Attach(p);
+    return true;
   }
 
   void UpdateMass(BodyProxy& b) {
@@ -334,41 +365,121 @@ struct PhysicsWorld::Impl {
     b.inWorld = true;
   }
 
-  ColliderProxy* Find(const Collider& c) const {
-    for (auto& p : colliders)
-      if (p->collider == &c) return p.get();
-    return nullptr;
-  }
   BodyProxy* Find(const Rigidbody& rb) const {
     for (auto& b : bodies)
       if (b->rb == &rb) return b.get();
     return nullptr;
   }
 
+  // The slot is emptied now and closed up at the next sync: a whole scene
+  // leaving would otherwise shift the list once per collider.
   void RemoveCollider(Collider& c) {
-    ColliderProxy* p = Find(c);
+    auto* p = static_cast<ColliderProxy*>(c.mBackend);
     if (!p) return;
     ExitAllOf(*p);
     Detach(*p);
     triggers.erase(std::remove(triggers.begin(), triggers.end(), p), triggers.end());
     c.mBackend = nullptr;
-    std::erase_if(colliders, [&](auto& q) { return q.get() == p; });
+    colliders[p->slot].reset();
+    ++removed;
+    stale = true;
+  }
+
+  void CloseUp() {
+    if (!removed) return;
+    std::erase(colliders, nullptr);
+    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = i;
+    removed = 0;
+  }
+
+  // The kind of a collider's size fields, found once: a sync reads them often.
+  static SizeFields FieldsOf(const Collider& c) {
+    if (dynamic_cast<const CharacterCapsule*>(&c)) return SizeFields::Mover;
+    if (dynamic_cast<const BoxCollider*>(&c)) return SizeFields::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return SizeFields::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return SizeFields::Capsule;
+    return SizeFields::Point;
+  }
+
+  static std::array<float, 7> ShapeFields(const ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    std::array<float, 7> f{c.center.x, c.center.y, c.center.z, 0.f, 0.f, 0.f, 0.f};
+    switch (p.fields) {
+      case SizeFields::Box: {
+        const auto& b = static_cast<const BoxCollider&>(c);
+        f[3] = b.size.x, f[4] = b.size.y, f[5] = b.size.z;
+        break;
+      }
+      case SizeFields::Sphere:
+        f[3] = static_cast<const SphereCollider&>(c).radius;
+        break;
+      case SizeFields::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        f[3] = cap.radius, f[4] = cap.height, f[5] = float(cap.direction);
+        break;
+      }
+      case SizeFields::Mover: {
+        const auto& m = static_cast<const CharacterCapsule&>(c);
+        f[3] = m.radius, f[4] = m.height;
+        break;
+      }
+      case SizeFields::Point:
+        break;
+    }
+    return f;
+  }
+
+  // Reads the collider's mark again; true when it differs from the last.
+  static bool Remark(ColliderProxy& p) {
+    ColliderMark& m = p.mark;
+    bool same = p.marked;
+    std::size_t n = 0;
+    for (const Transform* t = &p.collider->transform(); t; t = t->parent(), ++n) {
+      PoseLink link{t, t->parent(), t->localPosition, t->localRotation, t->localScale};
+      if (n < m.chain.size()) {
+        same = same && m.chain[n] == link;
+        m.chain[n] = link;
+      } else {
+        same = false;
+        m.chain.push_back(link);
+      }
+    }
+    if (n != m.chain.size()) same = false, m.chain.resize(n);
+    auto shape = ShapeFields(p);
+    if (shape != m.shape) same = false, m.shape = shape;
+    if (p.collider->isTrigger != m.trigger) same = false, m.trigger = p.collider->isTrigger;
+    p.marked = true;
+    return !same;
+  }
+
+  void Repose(ColliderProxy& p) {
+    p.own->setWorldTransform(ShapePose(p));
+    world.updateSingleAabb(p.own.get());
+    ++reposes;
   }
 
   // -------------------------------------------------------------------------
   // [SECTION] 4. sync and step
   // -------------------------------------------------------------------------
 
+  // Only colliders whose mark changed are posed again; every one of them
+  // when bodies came or went, since each may move with another now.
   void Sync() {
+    CloseUp();
+    bool rebuilt = false;
     for (auto& p : colliders) {
-      Reattach(*p);
+      bool changed = Remark(*p) || p->capsule;
+      if (!changed && !bodiesChanged) continue;
+      rebuilt = Reattach(*p) || rebuilt;
       RefreshShape(*p);
-      if (p->own) p->own->setWorldTransform(ShapePose(*p));
+      if (p->own) Repose(*p);
     }
-    triggers.clear();
-    for (auto& p : colliders)
-      if (p->trigger && p->own) triggers.push_back(p.get());
-    attachDirty = false;
+    if (rebuilt || stale) {
+      triggers.clear();
+      for (auto& p : colliders)
+        if (p->trigger && p->own) triggers.push_back(p.get());
+    }
+    bodiesChanged = stale = false;
     for (auto& b : bodies) {
       Rigidbody* rb = b->rb;
       for (ColliderProxy* child : b->children) {
@@ -395,13 +506,13 @@ struct PhysicsWorld::Impl {
         b->lastRot = rot;
         if (!b->kinematic) b->body->activate(true);
       }
+      if (b->inWorld) world.updateSingleAabb(b->body.get());
     }
-    world.updateAabbs();
     syncedFrame = Time::frameCount();
   }
 
   void SyncForQuery() {
-    if (syncedFrame != Time::frameCount() || attachDirty) Sync();
+    if (syncedFrame != Time::frameCount() || stale || bodiesChanged) Sync();
   }
 
   void Step(float dt) {
@@ -423,10 +534,12 @@ struct PhysicsWorld::Impl {
       b->lastPos = t.position();
       b->lastRot = t.rotation();
     }
-    // Statics, triggers and capsules follow their objects; bodies after the step.
+    // Capsules, and triggers under a body that has just moved, follow their
+    // objects; nothing else moved in the step.
     for (auto& p : colliders)
-      if (p->own) p->own->setWorldTransform(ShapePose(*p));
-    world.updateAabbs();
+      if (p->own && (p->capsule || (p->triggerSeesStatic && Remark(*p)))) Repose(*p);
+    for (auto& b : bodies)
+      if (b->inWorld) world.updateSingleAabb(b->body.get());
     DetectTriggers();
   }
 
@@ -799,11 +912,18 @@ struct PhysicsWorld::Impl {
 // PhysicsWorld
 // ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>(*this)) { mImpl->world.setGravity(Bt(gravity)); }
+PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>(*this)) {
+  mImpl->world.setGravity(Bt(gravity));
+  // Statics sleep, and a sync updates the box of each one it moves: Bullet
+  // would otherwise visit every collider of the house on every step.
+  mImpl->world.setForceUpdateAllAabbs(false);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SyncTransforms() { mImpl->Sync(); }
+
+std::uint64_t PhysicsWorld::Reposes() const { return mImpl->reposes; }
 
 void PhysicsWorld::PhysicsStep(float dt) { mImpl->Step(dt); }
 
@@ -821,13 +941,15 @@ void PhysicsWorld::OnComponentDestroyed(Component& component) {
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-  if (mImpl->Find(collider)) return;
+  if (collider.mBackend) return;
   auto p = std::make_unique<ColliderProxy>();
   p->collider = &collider;
   p->capsule = dynamic_cast<CharacterCapsule*>(&collider);
+  p->fields = Impl::FieldsOf(collider);
+  p->slot = mImpl->colliders.size();
   collider.mBackend = p.get();
   mImpl->colliders.push_back(std::move(p));
-  mImpl->attachDirty = true;
+  mImpl->stale = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) { mImpl->RemoveCollider(collider); }
@@ -849,7 +971,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   b.lastPos = rb.transform().position();
   b.lastRot = rb.transform().rotation();
   rb.mBackend = &b;
-  mImpl->attachDirty = true;
+  mImpl->bodiesChanged = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -859,7 +981,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   if (b->inWorld) mImpl->world.removeRigidBody(b->body.get());
   rb.mBackend = nullptr;
   std::erase_if(mImpl->bodies, [&](auto& q) { return q.get() == b; });
-  mImpl->attachDirty = true;
+  mImpl->bodiesChanged = true;
 }
 
 glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) {
@@ -879,7 +1001,7 @@ void PhysicsWorld::ApplyForce(Rigidbody& rb, const glm::vec3& force, const glm::
   BodyProxy* found = mImpl->Find(rb);
   if (!found) return;
   // A body made this frame gets its shape and mass before the push.
-  if (mImpl->attachDirty || !found->inWorld) mImpl->Sync();
+  if (mImpl->bodiesChanged || mImpl->stale || !found->inWorld) mImpl->Sync();
   BodyProxy& b = *found;
   if (b.kinematic) return;
   btRigidBody& body = *b.body;

@@ -3,8 +3,9 @@
 // trigger contact, stepped by the frame loop.
 //
 // Transforms are pushed into Bullet before every step and before the first
-// query of each frame (SyncTransforms forces it); dynamic bodies write their
-// pose back after the step. A ray or sphere cast never hits a collider that
+// query of each frame (SyncTransforms forces it), but only for colliders whose
+// object, an ancestor, parent or shape fields changed since; dynamic bodies
+// write their pose back after the step. A ray or sphere cast never hits a collider that
 // contains its origin, so the centre ray from a camera inside the player's
 // own capsule passes out through it, as it would in any common engine.
 //
@@ -14,6 +15,7 @@
 // destroyed while inside a trigger gets its exit at once, while it still
 // exists. Static colliders never touch static triggers.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 
@@ -41,8 +43,10 @@ class PhysicsWorld : public EngineSystem {
                unsigned layerMask, QueryTriggers triggers);
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                   unsigned layerMask, QueryTriggers triggers);
-  /// Pushes every collider's Transform (and changed shape fields) into Bullet now.
+  /// Pushes every changed collider's Transform and shape fields into Bullet now.
   void SyncTransforms();
+  /// How often a static, trigger or capsule pose has been pushed into Bullet.
+  std::uint64_t Reposes() const;
 
   void PhysicsStep(float dt) override;
   void DeliverPhysicsEvents() override;

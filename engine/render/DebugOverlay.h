@@ -30,6 +30,7 @@ struct OverlaySources {
 struct FrameTimings {
   double frameMs = 0;
   int sceneDraws = 0, uiDraws = 0;
+  long long triangles = 0;  // the 3D scene's
 };
 
 class DebugOverlay {

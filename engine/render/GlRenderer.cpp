@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -110,22 +111,13 @@ void main() {
 #endif
 })";
 
-// One triangle over the whole screen: the smaller scene scaled up, or the
-// overdraw counts turned into colours.
+// One triangle over the whole screen: the overdraw counts turned into colours.
 const char* kBlitVs = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
   vUv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
-})";
-
-const char* kBlitFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-  oColor = vec4(texture(uTex, vUv).rgb, 1.0);
 })";
 
 // Fragments per pixel: none black, one blue, two green, three yellow, four
@@ -149,6 +141,19 @@ void main() {
 // normal matrix in 7..9, the colour in 10. The vertex colour is 11: models
 // carry one, primitives read the constant white.
 constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11, kVertexColor = 11;
+
+// Whether every quad of a picture command covers at least as many screen
+// pixels as it reads texels.
+bool Magnified(const UiDrawList& list, const UiDrawCommand& c) {
+  for (std::uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 6) {
+    const UiVertex& a = list.vertices[list.indices[i]];
+    const UiVertex& b = list.vertices[list.indices[i + 2]];
+    if (std::abs(b.position.x - a.position.x) < std::abs(b.uv.x - a.uv.x) * float(c.texture->width) ||
+        std::abs(b.position.y - a.position.y) < std::abs(b.uv.y - a.uv.y) * float(c.texture->height))
+      return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -180,6 +185,7 @@ GlRenderer::~GlRenderer() {
   if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
   if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
   if (mBlitVao) glDeleteVertexArrays(1, &mBlitVao);
+  if (mUiMagSampler) glDeleteSamplers(1, &mUiMagSampler);
   if (mTargetFbo) glDeleteFramebuffers(1, &mTargetFbo);
   if (mTargetColor) glDeleteTextures(1, &mTargetColor);
   if (mTargetDepth) glDeleteRenderbuffers(1, &mTargetDepth);
@@ -187,15 +193,21 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(bool gles, std::string& error) {
   mGles = gles;
+  // Only what a frame draws at start: the overdraw view's programs are
+  // compiled when it is first switched on.
   const char* textured = "#define TEXTURED\n";
   if (!mMeshShader.Build(gles, kMeshVs, kMeshFs, error) ||
       !mTexturedMeshShader.Build(gles, kMeshVs, kMeshFs, error, textured) ||
-      !mCountMeshShader.Build(gles, kMeshVs, kCountFs, error) || !mUiShader.Build(gles, kUiVs, kUiFs, error) ||
-      !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured) ||
-      !mCountUiShader.Build(gles, kUiVs, kCountFs, error) || !mBlitShader.Build(gles, kBlitVs, kBlitFs, error) ||
-      !mRampShader.Build(gles, kBlitVs, kRampFs, error))
+      !mUiShader.Build(gles, kUiVs, kUiFs, error) || !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured))
     return false;
   glGenVertexArrays(1, &mBlitVao);
+  // Pictures drawn at full size or larger: the mip level is always the first,
+  // and a sampler without levels spares the software rasterizer choosing it.
+  glGenSamplers(1, &mUiMagSampler);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   mTimer.Init(gles);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &mWhite);
@@ -221,6 +233,18 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
   glBindVertexArray(0);
   return true;
+}
+
+void GlRenderer::SetOverdrawView(bool on) {
+  if (on && !mRampShader.id()) {
+    std::string error;
+    if (!mCountMeshShader.Build(mGles, kMeshVs, kCountFs, error) ||
+        !mCountUiShader.Build(mGles, kUiVs, kCountFs, error) || !mRampShader.Build(mGles, kBlitVs, kRampFs, error)) {
+      Log::Error("overdraw view: " + error);
+      return;
+    }
+  }
+  mOverdraw = on;
 }
 
 const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
@@ -419,7 +443,7 @@ void GlRenderer::BindTarget(const glm::ivec2& size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mTargetDepth);
 }
 
-void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
+void GlRenderer::Present(const glm::ivec2& size, const Shader* shader) {
   // A tiled phone GPU would otherwise write the target's depth out to memory
   // and read the screen's old pixels back in, for nothing.
   if (mGles) {
@@ -431,12 +455,21 @@ void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
     const GLenum screen[] = {GL_COLOR, GL_DEPTH};
     glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, screen);
   }
+  if (!shader) {
+    // The plain scale-up: one filtered copy, no shader or triangle to set up.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mTargetFbo);
+    glBlitFramebuffer(0, 0, mTargetSize.x, mTargetSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++mSceneDraws;
+    return;
+  }
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  shader.Use();
-  glUniform1i(shader.Uniform("uTex"), 0);
+  shader->Use();
+  glUniform1i(shader->Uniform("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mTargetColor);
   glBindVertexArray(mBlitVao);
@@ -447,6 +480,7 @@ void GlRenderer::Present(const glm::ivec2& size, const Shader& shader) {
 
 void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   mSceneDraws = mUiDraws = 0;
+  mTriangles = 0;
   ++mFrame;
   mTimer.Begin(GpuTimer::kScene);
   // The overdraw view counts every pixel the UI draws too, so it takes the whole screen.
@@ -462,7 +496,7 @@ void GlRenderer::DrawScene(World& world, const glm::ivec2& size) {
   glClearColor(bg.x, bg.y, bg.z, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawMeshes(world, size);
-  if (mOffscreen && !mOverdraw) Present(size, mBlitShader);
+  if (mOffscreen && !mOverdraw) Present(size, nullptr);
   mTimer.End();
 }
 
@@ -602,6 +636,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
     else
       glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->count, GLsizei(end - first));
     ++mSceneDraws;
+    mTriangles += (long long)(d.mesh->count / 3) * (long long)(end - first);
     first = end;
   }
   glBindVertexArray(0);
@@ -652,11 +687,13 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
     const Shader* sh = tex == mWhite ? plain : textured;
     if (sh != current) (current = sh)->Use();
     if (sh == textured) glUniform1i(uAlpha, c.alphaOnly ? 1 : 0);
+    glBindSampler(0, tex != mWhite && !c.alphaOnly && Magnified(list, c) ? mUiMagSampler : 0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                    (void*)(std::uintptr_t(c.firstIndex) * sizeof(std::uint32_t)));
     ++mUiDraws;
   }
+  glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -664,7 +701,7 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
 }
 
 void GlRenderer::EndFrame(const glm::ivec2& size) {
-  if (mOverdraw) Present(size, mRampShader);
+  if (mOverdraw) Present(size, &mRampShader);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   mTimer.EndFrame();
 }

@@ -41,7 +41,8 @@ class GlRenderer {
   void SetRenderScale(float scale);
   float renderScale() const { return mScale; }
   /// Fragments per pixel as colours instead of the picture (a debug view).
-  void SetOverdrawView(bool on) { mOverdraw = on; }
+  /// Its programs are compiled the first time; a failure is logged and leaves it off.
+  void SetOverdrawView(bool on);
   bool OverdrawView() const { return mOverdraw; }
   /// GPU time of the last frame whose queries have come back.
   const GpuPassTimes& GpuTimes() const { return mTimer.Times(); }
@@ -52,6 +53,8 @@ class GlRenderer {
   int UiDrawCalls() const { return mUiDraws; }
   /// Bytes the models and their folds hold on the GPU.
   std::size_t ModelBytes() const { return mModelBytes; }
+  /// Triangles the scene drew in the last frame.
+  long long Triangles() const { return mTriangles; }
 
  private:
   struct GpuVertex {  // what the GPU keeps of a model vertex: 28 bytes against 36
@@ -96,8 +99,9 @@ class GlRenderer {
   void DrawMeshes(World& world, const glm::ivec2& size);
   // Binds the off-screen target of that size, made or remade as needed.
   void BindTarget(const glm::ivec2& size);
-  // Draws the off-screen target over the whole screen, as it is or as overdraw colours.
-  void Present(const glm::ivec2& size, const Shader& shader);
+  // Draws the off-screen target over the whole screen: scaled up as it is
+  // (no shader) or through `shader` (the overdraw colours).
+  void Present(const glm::ivec2& size, const Shader* shader);
   const GpuMesh* MeshFor(const std::string& name);
   const GpuModel& ModelFor(const Model& model);
   void FoldModels(const std::vector<ModelRenderer*>& renderers);
@@ -111,7 +115,7 @@ class GlRenderer {
   bool mGles = false;
   Shader mMeshShader, mTexturedMeshShader, mCountMeshShader;
   Shader mUiShader, mTexturedUiShader, mCountUiShader;
-  Shader mBlitShader, mRampShader;
+  Shader mRampShader;
   float mScale = 1.f;
   bool mOverdraw = false;
   bool mOffscreen = false;  // this frame's scene went into the target
@@ -125,7 +129,7 @@ class GlRenderer {
   std::size_t mModelBytes = 0;
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;
-  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0;
+  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0, mUiMagSampler = 0;
   std::uint64_t mUiRevision = 0;  // of the UI list now in mUiVbo and mUiEbo
   // Kept to reuse their storage frame to frame.
   std::vector<Draw> mDraws;
@@ -135,6 +139,7 @@ class GlRenderer {
   std::vector<std::uint16_t> mPackedIndices;
   unsigned mInstanceVbo = 0;
   int mSceneDraws = 0, mUiDraws = 0;
+  long long mTriangles = 0;
 };
 
 }  // namespace eng

@@ -316,6 +316,7 @@ void Window::Render() {
   }
   m.timings.sceneDraws = m.renderer->SceneDrawCalls();
   m.timings.uiDraws = m.renderer->UiDrawCalls();
+  m.timings.triangles = m.renderer->Triangles();
   m.overlay.Draw(m.world, m.timings);
 
   ++m.frames;

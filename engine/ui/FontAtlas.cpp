@@ -3,7 +3,11 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/WholeFile.h"
 
 namespace eng {
 
@@ -16,16 +20,10 @@ constexpr int kAtlas = 1024;
 }  // namespace
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
-  // One read of the whole file: a byte at a time costs tens of ms in the browser.
-  std::vector<unsigned char> ttf;
-  std::ifstream in(ttfPath, std::ios::binary | std::ios::ate);
-  if (std::streamoff size = in ? std::streamoff(in.tellg()) : 0; size > 0) {
-    ttf.resize(std::size_t(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(ttf.data()), size)) ttf.clear();
-  }
+  std::vector<std::uint8_t> ttf;
   stbtt_fontinfo info;
-  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (!WholeFile::Read(ttfPath, ttf) || ttf.empty() ||
+      !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     error = "cannot read the font " + ttfPath;
     return false;
   }
@@ -52,6 +50,17 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
     }
   }
   stbtt_PackEnd(&pc);
+  // Only the rows the glyphs use, to a power of two so each mip level keeps
+  // the same pixels: the Latin and Cyrillic sets fill about a third of them.
+  int used = 1;
+  for (const auto& [code, g] : mGlyphs) used = std::max(used, int(std::ceil(g.uv1.y * kAtlas)));
+  int rows = 1;
+  while (rows < used && rows < kAtlas) rows *= 2;
+  alpha.resize(std::size_t(kAtlas) * std::size_t(rows));
+  for (auto& [code, g] : mGlyphs) {
+    g.uv0.y *= float(kAtlas) / float(rows);
+    g.uv1.y *= float(kAtlas) / float(rows);
+  }
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   float scale = stbtt_ScaleForPixelHeight(&info, kBakedSize);
@@ -61,7 +70,8 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
   auto pic = std::make_unique<Picture>();
   pic->name = "font:DejaVuSans";
   pic->path = ttfPath;
-  pic->width = pic->height = kAtlas;
+  pic->width = kAtlas;
+  pic->height = rows;
   // One alpha byte a pixel, dropped once the GPU holds it; a later GL context bakes again.
   pic->channels = 1;
   pic->rgba = std::move(alpha);

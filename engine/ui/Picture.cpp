@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+
 namespace eng {
 
 std::unique_ptr<Picture> Picture::Solid(const std::string& name, std::uint32_t rgba, int size) {
@@ -37,6 +39,23 @@ bool ReadAgain(Picture& p) {
   stbi_image_free(data);
   return w == p.width && h == p.height;
 }
+
+// Four pixels of margin: a draw at half size and below still filters from
+// its mip levels as if the whole picture were there.
+Picture::Texels VisiblePart(const Picture& p) {
+  constexpr int kMargin = 4;
+  int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4 + 3]) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return {std::max(0, x0 - kMargin), std::max(0, y0 - kMargin), std::min(p.width, x1 + 1 + kMargin),
+          std::min(p.height, y1 + 1 + kMargin)};
+}
+
 }  // namespace
 
 std::unique_ptr<Asset> Picture::LoadFile(const std::string& path, std::string& error) {
@@ -54,6 +73,7 @@ std::unique_ptr<Asset> Picture::LoadFile(const std::string& path, std::string& e
   p->rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
   p->remake = &ReadAgain;
   stbi_image_free(data);
+  p->visible = VisiblePart(*p);
   return p;
 }
 

@@ -23,6 +23,12 @@ class Picture : public Asset {
   unsigned mTexture = 0;           // renderer's texture, 0 until uploaded
   /// Fills `rgba` again (same size); false when it cannot. Empty for pictures made in code.
   std::function<bool(Picture&)> remake;
+  /// The part of a picture read from a file that has any colour, in pixels
+  /// (x1 and y1 one past), with the margin a filtered draw reaches beyond it:
+  /// the UI shades nothing outside. All of it when x1 is 0.
+  struct Texels {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  } visible;
 
   bool HasPixels() const {
     return width > 0 && rgba.size() >= std::size_t(width) * std::size_t(height) * std::size_t(channels);

@@ -94,7 +94,7 @@ void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
       if (!img->IsEnabled()) continue;
       glm::vec4 c = img->color * state;
       if (c.w <= 0.f) continue;
-      Quad(list, img->image.Get(), false, e.rect, {0.f, 0.f}, {1.f, 1.f}, c);
+      VisibleQuad(list, img->image.Get(), e.rect, c);
     }
     for (Text* t : o.GetComponents<Text>())
       if (t->IsEnabled() && !t->text.empty()) DrawText(list, *t, e.rect, e.scale);
@@ -103,6 +103,20 @@ void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
   list.revision = ++mLastRevision;
   mLastList = &list;
   std::swap(mKey, mLastKey);
+}
+
+// A picture's transparent margins are left out of its quad: they would be
+// shaded and blended for nothing.
+void UiPainter::VisibleQuad(UiDrawList& list, const Picture* picture, const Rect& r, const glm::vec4& color) {
+  if (!picture || picture->visible.x1 <= 0 || picture->width <= 0 || picture->height <= 0) {
+    Quad(list, picture, false, r, {0.f, 0.f}, {1.f, 1.f}, color);
+    return;
+  }
+  const Picture::Texels& v = picture->visible;
+  glm::vec2 uv0{float(v.x0) / float(picture->width), float(v.y0) / float(picture->height)};
+  glm::vec2 uv1{float(v.x1) / float(picture->width), float(v.y1) / float(picture->height)};
+  Rect part{r.x + r.w * uv0.x, r.y + r.h * uv0.y, r.w * (uv1.x - uv0.x), r.h * (uv1.y - uv0.y)};
+  Quad(list, picture, false, part, uv0, uv1, color);
 }
 
 void UiPainter::Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0,

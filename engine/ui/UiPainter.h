@@ -31,6 +31,7 @@ class UiPainter {
   void PrefetchFont();
 
  private:
+  void VisibleQuad(UiDrawList& list, const Picture* picture, const Rect& r, const glm::vec4& color);
   void Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0, glm::vec2 uv1,
             const glm::vec4& color);
   void DrawText(UiDrawList& list, const Text& text, const Rect& r, float scale);

@@ -1,5 +1,6 @@
 // The UI's draw list is kept between frames: whatever changes what is shown
 // must build it again, and a frame that changes nothing must keep it.
+#include <algorithm>
 #include <functional>
 
 #include "UiFixture.h"
@@ -71,6 +72,42 @@ TEST_F(DrawListTest, AListBuiltElsewhereIsFilledAnyway) {
   list.revision = 0;
   rt.ui().BuildDrawList(list);
   EXPECT_EQ(list.vertices.size(), other.vertices.size());
+}
+
+// Left out only where nothing shows: every texel still lands on the pixel it
+// did on the whole quad.
+TEST_F(DrawListTest, APictureQuadLeavesOutOnlyItsTransparentMargins) {
+  struct Case {
+    const char* file;
+    glm::ivec4 seen;  // first and one-past-last columns and rows with any colour
+    bool trimmed;
+  };
+  const Case cases[] = {{"hand.png", {12, 8, 95, 116}, true}, {"button.png", {1, 2, 63, 62}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    auto loaded = Picture::LoadFile(std::string(BURROW_SOURCE_DIR) + "/assets/pictures/" + c.file, error);
+    ASSERT_NE(loaded, nullptr) << error;
+    auto* picture = static_cast<Picture*>(loaded.get());
+    image->image.Reset(picture);
+    UiDrawList drawn;
+    rt.ui().BuildDrawList(drawn);
+    auto quad = std::find_if(drawn.commands.begin(), drawn.commands.end(),
+                             [&](const UiDrawCommand& d) { return d.texture == picture; });
+    ASSERT_NE(quad, drawn.commands.end());
+    const UiVertex& a = drawn.vertices[drawn.indices[quad->firstIndex]];
+    const UiVertex& b = drawn.vertices[drawn.indices[quad->firstIndex + 2]];
+    Rect r = rt.ui().PixelRect(button->gameObject());
+    for (int axis = 0; axis < 2; ++axis) {
+      float at = axis ? r.y : r.x, size = axis ? r.h : r.w, texels = float(axis ? picture->height : picture->width);
+      EXPECT_NEAR(a.position[axis], at + a.uv[axis] * size, 1e-3f);
+      EXPECT_NEAR(b.position[axis], at + b.uv[axis] * size, 1e-3f);
+      EXPECT_LE(a.uv[axis] * texels, float(c.seen[axis]) - 1.f);  // a filtered texel of margin kept
+      EXPECT_GE(b.uv[axis] * texels, float(c.seen[axis + 2]) + 1.f);
+    }
+    EXPECT_EQ(a.uv != glm::vec2(0.f) || b.uv != glm::vec2(1.f), c.trimmed);
+    image->image.Reset(nullptr);
+  }
 }
 
 }  // namespace
