@@ -1,5 +1,6 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
+#include "game/shelter/CrewFigure.h"
 #include "game/shelter/DeathNotice.h"
 #include "game/shelter/GameOverSummary.h"
 #include "game/shelter/PlayerStatus.h"
@@ -21,6 +22,7 @@ void RegisterShelter() {
   r.Register<RationWarning>("RationWarning");
   r.Register<RationButtons>("RationButtons");
   r.Register<GameOverSummary>("GameOverSummary");
+  r.Register<CrewFigure>("CrewFigure");
 }
 
 }  // namespace game
