@@ -71,7 +71,7 @@ ARMY = hexc("4d5a3a")
 H = 3.0
 BULB = (0.0, 2.45, 0.5)
 BUNKS = ((-2.5, 1.85), (2.5, 1.85))  # centre x, z of each bunk bed (along z)
-BERTHS = (0.42, 1.52)  # mattress tops, lower and upper
+BERTHS = (0.32, 1.22)  # mattress tops, lower and upper
 
 
 def room():
@@ -177,7 +177,7 @@ def bunk(m, x, z):
     frame = hexc("4a5a4f")
     for px in (x0, x1):
         for pz in (z0, z1):
-            m.box("paint", (px - 0.03, 0, pz - 0.03), (px + 0.03, 2.0, pz + 0.03), frame)
+            m.box("paint", (px - 0.03, 0, pz - 0.03), (px + 0.03, 1.75, pz + 0.03), frame)
     wall_side = -1 if x < 0 else 1
     for top in BERTHS:
         base = top - 0.14
@@ -188,7 +188,7 @@ def bunk(m, x, z):
     # the ladder to the upper berth, on the room's side
     lx = x - wall_side * (w / 2 + 0.02)
     for k in range(3):
-        y = 0.75 + k * 0.3
+        y = 0.55 + k * 0.25
         m.box("paint", (lx - 0.02, y, z0 + 0.1), (lx + 0.02, y + 0.04, z0 + 0.5), frame)
     m.box("paint", (x0, BERTHS[1] + 0.05, z0), (x1, BERTHS[1] + 0.25, z0 + 0.04), frame)
 
@@ -401,12 +401,15 @@ def blanket():
     """Over a figure lying on its back, in the figure's own frame (head towards +y, front +z)."""
     m = Model("crew_blanket")
     m.cell = 0.2
-    col = hexc("7b8f62")
+    col, sheet = hexc("d8d2c4"), hexc("f4f1ea")
     rings = []
-    for y, r, h in ((-0.02, 0.2, 0.08), (0.3, 0.25, 0.16), (0.8, 0.28, 0.2), (1.2, 0.3, 0.22), (1.34, 0.29, 0.2),
-                    (1.38, 0.27, 0.16)):
-        rings.append((y, r, h, 0, 0.02))
-    loft(m, "paint", rings, [col, col, col, col, hexc("e8e4da"), hexc("e8e4da")], segs=12)
+    for y, r, h in ((-0.04, 0.2, 0.1), (0.3, 0.27, 0.2), (0.8, 0.3, 0.24), (1.2, 0.32, 0.26), (1.33, 0.31, 0.25),
+                    (1.38, 0.28, 0.2)):
+        rings.append((y, r, h, 0, 0.0))
+    loft(m, "paint", rings, [col, col, col, col, sheet, sheet], segs=12)
+    for y in (0.45, 0.95):  # two darker stripes across, so it reads as a blanket
+        loft(m, "paint", [(y, 0.283, 0.223, 0, 0), (y + 0.08, 0.295, 0.233, 0, 0)], hexc("7a6a58"), segs=12,
+             caps=(False, False))
     bake(m, ao_reach=0.2, ao_strength=0.5)
     return m
 

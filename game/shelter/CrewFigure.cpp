@@ -54,7 +54,7 @@ void CrewFigure::Apply(Pose pose, float t) {
     self.SetPosition(berth->position());
     self.SetRotation(berth->rotation());
     if (torso) torso->localRotation = glm::quat(1.f, 0.f, 0.f, 0.f), torso->localScale = glm::vec3(1.f);
-    if (head) head->localRotation = Euler(0.f, 12.f);  // turned a little aside on the pillow
+    if (head) head->localRotation = Euler(0.f, lyingHeadYaw);
     return;
   }
   self.localPosition = mStandPosition;
@@ -64,16 +64,16 @@ void CrewFigure::Apply(Pose pose, float t) {
   const float breath = std::sin(t * kTau / (slumped ? 4.5f : 3.2f));
   if (torso) {
     torso->localScale = glm::vec3(1.f, 1.f + (slumped ? 0.016f : 0.01f) * breath, 1.f + 0.02f * breath);
-    torso->localRotation = Euler(slumped ? 22.f : 1.5f * breath, 0.f);
+    torso->localRotation = Euler(slumped ? 28.f : 1.5f * breath, 0.f);
   }
   if (head) {
     // Looking about: a slow sweep with a quicker glance on top; a slumped head hangs.
     float yaw = 28.f * std::sin(t * 0.37f) + 8.f * std::sin(t * 1.1f + 1.f);
     float pitch = 4.f * std::sin(t * 0.23f);
-    if (slumped) yaw *= 0.25f, pitch = 30.f;
+    if (slumped) yaw *= 0.25f, pitch = 36.f;
     head->localRotation = Euler(pitch, yaw);
   }
-  if (slumped) self.localPosition.y -= 0.04f;
+  if (slumped) self.localPosition.y -= 0.06f;  // knees give a little
 }
 
 void CrewFigure::Reflect(eng::TypeBuilder<CrewFigure>& t) {
@@ -83,6 +83,7 @@ void CrewFigure::Reflect(eng::TypeBuilder<CrewFigure>& t) {
       .Field("berth", &CrewFigure::berth)
       .Field("blanket", &CrewFigure::blanket)
       .Field("phase", &CrewFigure::phase)
+      .Field("lyingHeadYaw", &CrewFigure::lyingHeadYaw)
       .Property("pose", [](CrewFigure& f) -> eng::Value { return std::string(Name(f.pose())); });
 }
 

@@ -31,6 +31,8 @@ class CrewFigure : public eng::Component {
   eng::Ref<eng::GameObject> blanket;
   /// Seconds into the idle motion, so four figures do not breathe as one.
   float phase = 0.f;
+  /// How far the head of the dead is turned on the pillow (towards the room).
+  float lyingHeadYaw = 30.f;
 
   /// Hungry at food 2 or less, thirsty at water 1 or less: slumped; dead: lying.
   static Pose PoseOf(const PlayerStatus& member);
