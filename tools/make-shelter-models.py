@@ -76,7 +76,7 @@ BERTHS = (0.32, 1.22)  # mattress tops, lower and upper
 
 def room():
     m = Model("shelter_room")
-    m.cell = 0.35
+    m.cell = 0.5
     f = mm.face
     f(m, "shelter_floor", "y", 0, 1, "x", (-3, 3), "z", (-3, 3))
     f(m, "shelter_wall", "y", H, -1, "x", (-3, 3), "z", (-3, 3), holes=[((-2.4, -1.4), (-2.9, -2.1))])
