@@ -8,6 +8,7 @@
 #include "game/gathering/HatchPointer.h"
 #include "game/gathering/Item.h"
 #include "game/gathering/Pick.h"
+#include "game/gathering/PickFlight.h"
 #include "game/gathering/PickHint.h"
 #include "game/gathering/ShelterCollider.h"
 
@@ -26,6 +27,7 @@ void RegisterGathering() {
   r.Register<HatchPointer>("HatchPointer");
   r.Register<CountdownUrgency>("CountdownUrgency");
   r.Register<HandGroups>("HandGroups");
+  r.Register<PickFlight>("PickFlight");
 }
 
 }  // namespace game
