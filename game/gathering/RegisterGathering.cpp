@@ -5,6 +5,7 @@
 #include "game/gathering/GameCanvas.h"
 #include "game/gathering/GameSceneManager.h"
 #include "game/gathering/HandGroups.h"
+#include "game/gathering/HatchDrop.h"
 #include "game/gathering/HatchPointer.h"
 #include "game/gathering/Item.h"
 #include "game/gathering/Pick.h"
@@ -28,6 +29,7 @@ void RegisterGathering() {
   r.Register<CountdownUrgency>("CountdownUrgency");
   r.Register<HandGroups>("HandGroups");
   r.Register<PickFlight>("PickFlight");
+  r.Register<HatchDrop>("HatchDrop");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/gathering/FastPanelManager.h"
 #include "game/gathering/GameSceneManager.h"
+#include "game/gathering/HatchDrop.h"
 #include "game/gathering/Item.h"
 #include "game/gathering/PickFlight.h"
 
@@ -11,8 +12,8 @@ using namespace gathering_test;
 
 namespace {
 
-// In the real gathering scene: the pick is done at once, the picture only follows it.
-struct PickFlightTest : ::testing::Test {
+// In the real gathering scene: the pick and the put are done at once, the sights only follow them.
+struct ItemFeelTest : ::testing::Test {
   eng::Runtime rt{TestOptions()};
   void SetUp() override {
     game::RegisterGameComponents();
@@ -27,7 +28,7 @@ struct PickFlightTest : ::testing::Test {
   }
 };
 
-TEST_F(PickFlightTest, FliesFromTheCrosshairToTheFilledSlotAfterThePick) {
+TEST_F(ItemFeelTest, FliesFromTheCrosshairToTheFilledSlotAfterThePick) {
   auto* flight = eng::FindObjectOfType<game::PickFlight>();
   auto* manager = eng::FindObjectOfType<game::GameSceneManager>();
   ASSERT_NE(flight, nullptr);
@@ -67,6 +68,30 @@ TEST_F(PickFlightTest, FliesFromTheCrosshairToTheFilledSlotAfterThePick) {
   manager->AddToShelter();
   Frame();
   EXPECT_FALSE(flight->flyer()->gameObject().activeSelf());
+}
+
+TEST_F(ItemFeelTest, WhatIsPutFallsDownTheHatchOnceAnItemAndIsGone) {
+  auto* drop = eng::FindObjectOfType<game::HatchDrop>();
+  auto* manager = eng::FindObjectOfType<game::GameSceneManager>();
+  ASSERT_NE(drop, nullptr);
+  game::Item *radio = nullptr, *food = nullptr;
+  for (game::Item* i : eng::FindObjectsOfType<game::Item>()) {
+    if (i->name == "Radio") radio = i;
+    if (i->name == "Food") food = i;
+  }
+  ASSERT_TRUE(radio && food);
+  manager->AddToHands(*radio);  // two slots
+  manager->AddToHands(*food);
+  Frame();
+  EXPECT_EQ(drop->Falling(), 0);
+  manager->AddToShelter();
+  EXPECT_EQ(manager->_itemsInHands, 0);
+  Frame();
+  EXPECT_EQ(drop->Falling(), 2) << "the radio falls once, not once a slot";
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(drop->Falling(), 0);
+  Frame();
+  EXPECT_EQ(rt.world().FindObject("Dropping"), nullptr);
 }
 
 }  // namespace
