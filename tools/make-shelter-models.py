@@ -127,14 +127,16 @@ def room():
     # bunk beds
     for x, z in BUNKS:
         bunk(m, x, z)
-    # a table with a lamp-lit chessboard between the bunks, a stool
-    m.box("paint", (-0.45, 0.72, -0.9), (0.45, 0.76, -0.35), WOODD)
+    # a table by the crates, a map of the area and a mug on it, a stool
+    tx, tz = 1.3, -1.25
+    m.box("paint", (tx - 0.45, 0.72, tz - 0.28), (tx + 0.45, 0.76, tz + 0.28), WOODD)
     for sx in (-0.4, 0.4):
-        for sz in (-0.85, -0.4):
-            m.box("paint", (sx - 0.03, 0, sz - 0.03), (sx + 0.03, 0.72, sz + 0.03), hexc("5e3e26"))
-    m.box("paint", (-0.1, 0.76, -0.7), (0.12, 0.77, -0.48), hexc("e7d7b0"))  # a map of the area
-    m.lathe("paint", [(0.0, 0), (0.04, 0.0), (0.035, 0.09), (0.0, 0.09)], hexc("d8dde2"), segs=8, at=(0.28, 0.76, -0.6))
-    m.cyl("paint", (-1.0, 0, -0.7), 0.17, 0.45, hexc("6e4a30"), segs=8, smooth=False)
+        for sz in (-0.23, 0.23):
+            m.box("paint", (tx + sx - 0.03, 0, tz + sz - 0.03), (tx + sx + 0.03, 0.72, tz + sz + 0.03), hexc("5e3e26"))
+    m.box("paint", (tx - 0.1, 0.76, tz - 0.11), (tx + 0.12, 0.77, tz + 0.11), hexc("e7d7b0"))
+    m.lathe("paint", [(0.0, 0), (0.04, 0.0), (0.035, 0.09), (0.0, 0.09)], hexc("d8dde2"), segs=8,
+            at=(tx + 0.28, 0.76, tz))
+    m.cyl("paint", (tx - 0.75, 0, tz - 0.1), 0.17, 0.45, hexc("6e4a30"), segs=8, smooth=False)
     # a barrel and a vent
     m.lathe("paint", [(0.0, 0), (0.28, 0.0), (0.3, 0.45), (0.28, 0.9), (0.0, 0.9)], hexc("3d6ea8"), segs=10,
             smooth=False, at=(-2.55, 0.0, -1.6))
