@@ -17,14 +17,14 @@ bool PickFlight::Ready() {
   if (mImage) return true;
   auto* canvas = panel->GetComponentInParent<eng::Canvas>();
   if (!canvas) return false;
-  mCanvas = canvas->GetComponent<eng::RectTransform>();
+  mCanvas.Reset(canvas->GetComponent<eng::RectTransform>());
   if (!mCanvas) return false;
   // Last child of the canvas, so it draws over the slots and everything else.
   eng::GameObject& o = eng::World::Current()->CreateObject("PickFlight");
   o.transform().SetParent(&canvas->transform());
-  mRect = &o.AddComponent<eng::RectTransform>();
+  mRect.Reset(&o.AddComponent<eng::RectTransform>());
   mRect->anchorMin = mRect->anchorMax = glm::vec2(0.f, 1.f);
-  mImage = &o.AddComponent<eng::Image>();
+  mImage.Reset(&o.AddComponent<eng::Image>());
   mImage->raycastTarget = false;
   o.SetActive(false);
   return true;

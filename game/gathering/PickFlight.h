@@ -27,7 +27,7 @@ class PickFlight : public eng::Component {
   float startScale = 1.8f;
 
   /// The flying picture, made on the panel's canvas at the first frame; hidden between flights.
-  eng::Image* flyer() const { return mImage; }
+  eng::Image* flyer() const { return mImage.Get(); }
 
   void LateUpdate() override;
 
@@ -38,9 +38,9 @@ class PickFlight : public eng::Component {
   void Launch(const eng::Image& slot);
 
   std::vector<const eng::Picture*> mSeen;  // each slot's picture at the last frame
-  eng::Image* mImage = nullptr;
-  eng::RectTransform* mRect = nullptr;
-  eng::RectTransform* mCanvas = nullptr;
+  eng::Ref<eng::Image> mImage;
+  eng::Ref<eng::RectTransform> mRect;
+  eng::Ref<eng::RectTransform> mCanvas;
   float mTime = -1.f;  // seconds into the flight; below 0 when none
   glm::vec2 mFrom{0.f}, mTo{0.f}, mSize{0.f};
 };
