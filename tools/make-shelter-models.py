@@ -59,8 +59,8 @@ mm.MATERIALS["shelter_floor"] = ((1, 1, 1), (64, tex_floor(hexc("7d786e")), 1.2)
 
 STEEL = hexc("8d969e")
 RUST = hexc("8a5a3c")
-OLIVE = hexc("5b6540")
-ARMY = hexc("4d5a3a")
+WOODD = hexc("7a5336")
+BLACKK = hexc("2a2a2e")
 
 # ---------------------------------------------------------------- the room
 #
@@ -159,9 +159,6 @@ def room():
          lights=[Light((bx, by - 0.1, bz), (1.0, 0.82, 0.58), 2.6)])
     return m
 
-
-WOODD = hexc("7a5336")
-BLACKK = hexc("2a2a2e")
 
 
 def crate(m, x, y, z, s):
