@@ -1485,4 +1485,5 @@ def main():
         print("%-14s %6d vertices %3d materials %8d bytes" % (name, verts, len(model.prims), os.path.getsize(path)))
 
 
-main()
+if __name__ == "__main__":  # tools/make-shelter-models.py imports the helpers
+    main()

@@ -6,9 +6,11 @@
 #include "game/gathering/GameCanvas.h"
 #include "game/gathering/GameSceneManager.h"
 #include "game/gathering/HandGroups.h"
+#include "game/gathering/HatchDrop.h"
 #include "game/gathering/HatchPointer.h"
 #include "game/gathering/Item.h"
 #include "game/gathering/Pick.h"
+#include "game/gathering/PickFlight.h"
 #include "game/gathering/PickHint.h"
 #include "game/gathering/ShelterCollider.h"
 
@@ -28,6 +30,8 @@ void RegisterGathering() {
   r.Register<CountdownUrgency>("CountdownUrgency");
   r.Register<CountdownTicks>("CountdownTicks");
   r.Register<HandGroups>("HandGroups");
+  r.Register<PickFlight>("PickFlight");
+  r.Register<HatchDrop>("HatchDrop");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "engine/scene/Registry.h"
 #include "game/GameComponents.h"
+#include "game/shelter/CrewFigure.h"
 #include "game/shelter/DayFade.h"
 #include "game/shelter/DeathNotice.h"
 #include "game/shelter/GameOverSummary.h"
@@ -23,6 +24,7 @@ void RegisterShelter() {
   r.Register<RationButtons>("RationButtons");
   r.Register<GameOverSummary>("GameOverSummary");
   r.Register<DayFade>("DayFade");
+  r.Register<CrewFigure>("CrewFigure");
 }
 
 }  // namespace game
