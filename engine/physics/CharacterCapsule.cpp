@@ -20,7 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldInternal.h"
 
 namespace eng {
 
@@ -45,7 +45,7 @@ glm::vec3 CharacterCapsule::WorldCenter() const { return transform().position() 
 unsigned CharacterCapsule::Move(const glm::vec3& displacement) {
   PhysicsWorld* world = Physics::Current();
   glm::vec3 start = WorldCenter();
-  if (!world || !mBackend) {
+  if (!world || !PhysicsWorldInternal::InWorld(*this)) {
     // Not in a physics world: nothing to collide with.
     transform().SetPosition(transform().position() + displacement);
     float dt = Time::deltaTime();
@@ -55,7 +55,7 @@ unsigned CharacterCapsule::Move(const glm::vec3& displacement) {
     return mFlags;
   }
 
-  glm::vec3 from = world->Depenetrate(*this, start);
+  glm::vec3 from = PhysicsWorldInternal::Depenetrate(*world, *this, start);
   float skin = std::max(skinWidth, 0.f);
   float cosSlope = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
   float vertical = displacement.y;
@@ -68,7 +68,7 @@ unsigned CharacterCapsule::Move(const glm::vec3& displacement) {
     float len = glm::length(delta);
     if (len <= kTiny) return false;
     glm::vec3 dir = delta / len;
-    bool blocked = world->SweepCapsule(*this, pos, dir * (len + skin), hit);
+    bool blocked = PhysicsWorldInternal::SweepCapsule(*world, *this, pos, dir * (len + skin), hit);
     float travel = blocked ? std::clamp(hit.distance - skin, 0.f, len) : len;
     pos += dir * travel;
     return blocked;
@@ -140,7 +140,7 @@ unsigned CharacterCapsule::Move(const glm::vec3& displacement) {
     if (steep) result = attempt(0.f);
   }
 
-  world->PlaceCapsule(*this, result.center);
+  PhysicsWorldInternal::PlaceCapsule(*world, *this, result.center);
   transform().SetPosition(transform().position() + (result.center - start));
 
   // Contacts, once per collider, while velocity and flags still tell of the previous move.

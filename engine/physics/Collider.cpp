@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Registry.h"
 
@@ -10,18 +11,18 @@ namespace eng {
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
-    if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->mBackend) return rb;
+    if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && PhysicsWorldInternal::InWorld(*rb)) return rb;
   return nullptr;
 }
 
 const std::string& Collider::tag() const { return gameObject().tag; }
 
 void Collider::OnEnable() {
-  if (auto* w = Physics::Current()) w->AddCollider(*this);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::AddCollider(*w, *this);
 }
 
 void Collider::OnDisable() {
-  if (auto* w = Physics::Current()) w->RemoveCollider(*this);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::RemoveCollider(*w, *this);
 }
 
 void Collider::OnDestroy() { OnDisable(); }

@@ -29,7 +29,9 @@ class Collider : public Component {
   /// Re-reads the shape after its fields changed (also done by every sync).
   void Rebuild();
 
-  // Backend handle, owned by the physics world.
+ private:
+  // The world's proxy for this collider, owned by the world.
+  friend class PhysicsWorldInternal;
   void* mBackend = nullptr;
 };
 

@@ -24,14 +24,6 @@
 
 namespace eng {
 
-/// One convex sweep of a character capsule.
-struct CapsuleSweep {
-  Collider* collider = nullptr;
-  glm::vec3 point{0.f};
-  glm::vec3 normal{0.f};
-  float distance = 0.f;
-};
-
 class PhysicsWorld : public EngineSystem {
  public:
   PhysicsWorld();
@@ -53,29 +45,10 @@ class PhysicsWorld : public EngineSystem {
   void OnObjectDeactivated(GameObject& object) override;
   void OnComponentDestroyed(Component& component) override;
 
-  // --- plumbing for the physics components ---
-  void AddCollider(Collider& collider);
-  void RemoveCollider(Collider& collider);
-  void AddBody(Rigidbody& body);
-  void RemoveBody(Rigidbody& body);
-  glm::vec3 BodyVelocity(const Rigidbody& body);
-  void SetBodyVelocity(Rigidbody& body, const glm::vec3& v);
-  /// `point` is a world point, or nullptr for the centre of mass.
-  void ApplyForce(Rigidbody& body, const glm::vec3& force, const glm::vec3* point, ForceMode mode);
-
-  // --- what the capsule mover stands on ---
-  /// Sweeps the capsule's shape from the world centre `from` by `delta`,
-  /// skipping its own object and triggers. Hits the capsule moves away from are ignored.
-  bool SweepCapsule(CharacterCapsule& capsule, const glm::vec3& from, const glm::vec3& delta, CapsuleSweep& hit);
-  /// Pushes a capsule centred at `center` out of whatever it overlaps; returns the freed centre.
-  glm::vec3 Depenetrate(CharacterCapsule& capsule, const glm::vec3& center);
-  /// Moves the capsule's Bullet object to the world centre `center`.
-  void PlaceCapsule(CharacterCapsule& capsule, const glm::vec3& center);
-
-  struct Impl;
-  Impl& impl() { return *mImpl; }
-
  private:
+  // The components' side of the world (PhysicsWorldInternal.h) and its Bullet state.
+  friend class PhysicsWorldInternal;
+  struct Impl;
   std::unique_ptr<Impl> mImpl;
 };
 

@@ -1,34 +1,34 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldInternal.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
 
 glm::vec3 Rigidbody::velocity() const {
   auto* w = Physics::Current();
-  return w ? w->BodyVelocity(*this) : glm::vec3(0.f);
+  return w ? PhysicsWorldInternal::BodyVelocity(*w, *this) : glm::vec3(0.f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-  if (auto* w = Physics::Current()) w->SetBodyVelocity(*this, v);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::SetBodyVelocity(*w, *this, v);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (auto* w = Physics::Current()) w->ApplyForce(*this, force, nullptr, mode);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::ApplyForce(*w, *this, force, nullptr, mode);
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
-  if (auto* w = Physics::Current()) w->ApplyForce(*this, force, &worldPoint, mode);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::ApplyForce(*w, *this, force, &worldPoint, mode);
 }
 
 void Rigidbody::OnEnable() {
-  if (auto* w = Physics::Current()) w->AddBody(*this);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::AddBody(*w, *this);
 }
 
 void Rigidbody::OnDisable() {
-  if (auto* w = Physics::Current()) w->RemoveBody(*this);
+  if (auto* w = Physics::Current()) PhysicsWorldInternal::RemoveBody(*w, *this);
 }
 
 void Rigidbody::OnDestroy() { OnDisable(); }

@@ -25,6 +25,9 @@ class Rigidbody : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+ private:
+  // The world's proxy for this body, owned by the world.
+  friend class PhysicsWorldInternal;
   void* mBackend = nullptr;
 };
 
