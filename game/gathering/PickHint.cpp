@@ -68,7 +68,7 @@ void PickHint::LateUpdate() {
   }
   Item* item = target.Get();
   bool canPick = !mZone || !mZone->_buttonPick || mZone->_buttonPick->activeInHierarchy();
-  Light(item && inReach && canPick ? item->GetComponent<eng::MeshRenderer>() : nullptr);
+  Light(item && inReach && canPick ? item : nullptr);
 
   if (label) {
     label->text = !item ? "" : !inReach ? kTooFar : !canPick ? kInHatchZone : Describe(*item);
@@ -87,14 +87,24 @@ void PickHint::LateUpdate() {
 
 void PickHint::OnDisable() { Light(nullptr); }
 
-void PickHint::Light(eng::MeshRenderer* renderer) {
-  if (lit.Get() == renderer) return;
-  if (auto* old = lit.Get()) old->color = litOriginal;
-  lit.Reset(renderer);
-  if (!renderer) return;
-  litOriginal = renderer->color;
+glm::vec4* PickHint::LitColor() {
+  if (auto* model = litModel.Get()) return &model->color;
+  if (auto* mesh = lit.Get()) return &mesh->color;
+  return nullptr;
+}
+
+void PickHint::Light(Item* item) {
+  auto* model = item ? item->GetComponent<eng::ModelRenderer>() : nullptr;
+  auto* mesh = item && !model ? item->GetComponent<eng::MeshRenderer>() : nullptr;
+  if (litModel.Get() == model && lit.Get() == mesh) return;
+  if (glm::vec4* old = LitColor()) *old = litOriginal;
+  litModel.Reset(model);
+  lit.Reset(mesh);
+  glm::vec4* color = LitColor();
+  if (!color) return;
+  litOriginal = *color;
   glm::vec3 tinted = glm::mix(glm::vec3(litOriginal), glm::vec3(highlightColor), highlightAmount);
-  renderer->color = glm::vec4(tinted, litOriginal.w);
+  *color = glm::vec4(tinted, litOriginal.w);
 }
 
 void PickHint::Reflect(eng::TypeBuilder<PickHint>& t) {
@@ -105,6 +115,7 @@ void PickHint::Reflect(eng::TypeBuilder<PickHint>& t) {
       .Field("highlightAmount", &PickHint::highlightAmount)
       .Field("target", &PickHint::target)
       .Field("inReach", &PickHint::inReach)
+      .Field("litModel", &PickHint::litModel)
       .Field("lit", &PickHint::lit)
       .Field("litOriginal", &PickHint::litOriginal);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Text.h"
 
@@ -37,7 +38,9 @@ class PickHint : public eng::Component {
   // Run-time state; scripts and tests read it.
   eng::Ref<Item> target;  ///< the item under the crosshair, near or far
   bool inReach = false;
-  eng::Ref<eng::MeshRenderer> lit;  ///< the renderer tinted now
+  // The item's look tinted now: its model, or the primitive of an item that has none.
+  eng::Ref<eng::ModelRenderer> litModel;
+  eng::Ref<eng::MeshRenderer> lit;
   glm::vec4 litOriginal{1.f};
 
   /// "Gas mask · 2": the item as a player reads it, with its weight.
@@ -54,7 +57,8 @@ class PickHint : public eng::Component {
   static void Reflect(eng::TypeBuilder<PickHint>& t);
 
  private:
-  void Light(eng::MeshRenderer* renderer);
+  void Light(Item* item);
+  glm::vec4* LitColor();
 
   eng::Ref<Pick> mPick;
   eng::Ref<eng::Camera> mCamera;
