@@ -1,6 +1,9 @@
 #include "engine/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,15 @@ bool Magnified(const UiDrawList& list, const UiDrawCommand& c) {
 }
 
 }  // namespace
+
+// Hands the pages freed by the models' decoding back to the system: the
+// scene's loader thread decoded them in an allocator arena of its own, which
+// keeps its free pages otherwise.
+void GlRenderer::ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // Points the instance attributes of the bound vertex array at the instances from `first` on.
 void GlRenderer::PointInstances(std::size_t first) {
@@ -243,21 +255,33 @@ const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
                                }),
                 mModels.end());
   GpuModel& g = *mModels.emplace_back(std::make_unique<GpuModel>());
-  g.model = Ref<Model>(const_cast<Model*>(&model));
+  auto& writable = const_cast<Model&>(model);  // its decoded copy is the renderer's to drop
+  g.model = Ref<Model>(&writable);
   g.key = &model;
+  if (!writable.EnsureGeometry()) {
+    Log::Error("model " + model.path + ": its file cannot be read again; it is not drawn");
+    return g;
+  }
   for (const ModelPart& part : model.parts) {
     GpuMesh& m = g.parts.emplace_back(Allocate(part.vertices.size(), part.indices.size()));
     m.emissive = model.materials[std::size_t(part.material)].emissive;
     std::size_t vertexAt = 0, indexAt = 0;
     Append(m, part.vertices, part.indices, vertexAt, indexAt);
   }
+  mUploaded.push_back(g.model);
   return g;
 }
 
 void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
   static unsigned sNextFold = 0;  // ids unique across renderers, so a new context folds again
   StaticFold fold;
-  for (ModelRenderer* r : renderers) fold.Add(*r->model.Get(), r->transform().LocalToWorld(), r->color);
+  for (ModelRenderer* r : renderers) {
+    Model& model = *r->model.Get();
+    if (model.EnsureGeometry())
+      fold.Add(model, r->transform().LocalToWorld(), r->color);
+    else
+      Log::Error("model " + model.path + ": its file cannot be read again; it is not drawn");
+  }
   Fold& f = mFolds.emplace_back();
   f.id = ++sNextFold;
   f.seen = mFrame;
@@ -273,7 +297,10 @@ void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
     f.textures.push_back(TextureFor(looks[i].texture));
     f.bounds.emplace_back(looks[i].boundsMin, looks[i].boundsMax);
   }
-  for (ModelRenderer* r : renderers) r->mFold = f.id;
+  for (ModelRenderer* r : renderers) {
+    r->mFold = f.id;
+    mUploaded.push_back(r->model);
+  }
 }
 
 unsigned GlRenderer::TextureFor(const Picture* cpicture) {
@@ -471,6 +498,14 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
   if (!mToFold.empty()) {
     FoldModels(mToFold);
     mToFold.clear();
+  }
+  // The GPU holds them now: a new context, another scene's fold or a model
+  // first shown later reads its file again.
+  if (!mUploaded.empty()) {
+    for (Ref<Model>& m : mUploaded)
+      if (Model* model = m.Get()) model->DropGeometry();
+    mUploaded.clear();
+    ReturnFreedMemory();
   }
   // A fold none of whose renderers was met this frame belongs to a scene that is gone.
   mFolds.erase(std::remove_if(mFolds.begin(), mFolds.end(),

@@ -96,6 +96,7 @@ class GlRenderer {
     std::size_t group;  // draws of one mesh and texture share a group
   };
   static void PointInstances(std::size_t first);
+  static void ReturnFreedMemory();
   void DrawMeshes(World& world, const glm::ivec2& size);
   // Binds the off-screen target of that size, made or remade as needed.
   void BindTarget(const glm::ivec2& size);
@@ -135,6 +136,7 @@ class GlRenderer {
   std::vector<Draw> mDraws;
   std::vector<Instance> mInstances;
   std::vector<ModelRenderer*> mToFold;
+  std::vector<Ref<Model>> mUploaded;  // this frame's, whose decoded copy goes after the fold
   std::vector<GpuVertex> mPacked;
   std::vector<std::uint16_t> mPackedIndices;
   unsigned mInstanceVbo = 0;
