@@ -32,6 +32,19 @@ namespace {
 // carry one, primitives read the constant white.
 constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11, kVertexColor = 11;
 
+// Whether any of the box can be inside the view: no clip plane has all
+// eight corners outside it.
+bool InView(const glm::mat4& viewProj, const glm::vec3& lo, const glm::vec3& hi) {
+  glm::mat4 m = glm::transpose(viewProj);  // rows
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {1.f, -1.f}) {
+      glm::vec4 plane = m[3] + sign * m[axis];
+      glm::vec3 far{plane.x > 0 ? hi.x : lo.x, plane.y > 0 ? hi.y : lo.y, plane.z > 0 ? hi.z : lo.z};
+      if (glm::dot(glm::vec3(plane), far) + plane.w < 0.f) return false;
+    }
+  return true;
+}
+
 // Whether every quad of a picture command covers at least as many screen
 // pixels as it reads texels.
 bool Magnified(const UiDrawList& list, const UiDrawCommand& c) {
@@ -296,6 +309,7 @@ void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
     });
     f.textures.push_back(TextureFor(looks[i].texture));
     f.bounds.emplace_back(looks[i].boundsMin, looks[i].boundsMax);
+    f.flat.push_back(looks[i].flat);
   }
   for (ModelRenderer* r : renderers) {
     r->mFold = f.id;
@@ -472,7 +486,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       const GpuMesh* m = MeshFor(r->mesh);
       if (!m) continue;
       glm::mat4 model = o.transform().LocalToWorld();
-      mDraws.push_back({m, TextureFor(r->picture.Get()), model, r->color, -(view * model[3]).z, 0});
+      mDraws.push_back({m, TextureFor(r->picture.Get()), model, r->color, -(view * model[3]).z, 0, false});
     }
     for (ModelRenderer* r : o.GetComponents<ModelRenderer>()) {
       const Model* model = r->model.Get();
@@ -491,7 +505,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       for (std::size_t i = 0; i < g.parts.size(); ++i) {
         const ModelPart& part = model->parts[i];
         glm::vec4 color = r->color * model->materials[std::size_t(part.material)].baseColor;
-        mDraws.push_back({&g.parts[i], TextureFor(model->TextureOf(part)), world, color, depth, 0});
+        mDraws.push_back({&g.parts[i], TextureFor(model->TextureOf(part)), world, color, depth, 0, false});
       }
     }
   });
@@ -516,16 +530,21 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
                               }),
                mFolds.end());
   glm::vec3 eye = cam->transform().position();
+  glm::mat4 viewProj = proj * view;
   for (const Fold& f : mFolds)
     for (std::size_t i = 0; i < f.batches.size(); ++i) {
+      if (!InView(viewProj, f.bounds[i].first, f.bounds[i].second)) continue;
       glm::vec3 outside = glm::max(glm::max(f.bounds[i].first - eye, eye - f.bounds[i].second), glm::vec3(0.f));
-      mDraws.push_back({&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0});
+      mDraws.push_back(
+          {&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0, f.flat[i]});
     }
   if (mDraws.empty()) return;
   // Nearest first, so the depth test throws away hidden fragments before they
-  // are shaded; then objects of one mesh and picture gather into one instanced
-  // draw, the group of the nearest object first.
-  std::stable_sort(mDraws.begin(), mDraws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+  // are shaded; floors and ceilings after everything else, since walls and
+  // furniture cover much of them. Then objects of one mesh and picture gather
+  // into one instanced draw, the group of the nearest object first.
+  std::stable_sort(mDraws.begin(), mDraws.end(),
+                   [](const Draw& a, const Draw& b) { return a.flat != b.flat ? b.flat : a.depth < b.depth; });
   for (std::size_t i = 0, groups = 0; i < mDraws.size(); ++i) {
     std::size_t j = 0;
     while (j < i && (mDraws[j].mesh != mDraws[i].mesh || mDraws[j].texture != mDraws[i].texture)) ++j;

@@ -80,6 +80,7 @@ class GlRenderer {
     std::vector<GpuMesh> batches;
     std::vector<unsigned> textures;
     std::vector<std::pair<glm::vec3, glm::vec3>> bounds;
+    std::vector<bool> flat;  // batches of floors and ceilings, drawn last
     std::uint64_t seen = 0;  // the frame that last met one of its renderers
   };
   struct Instance {  // what the mesh shader reads once per object
@@ -94,6 +95,7 @@ class GlRenderer {
     glm::vec4 color;
     float depth;        // view distance of the object's origin
     std::size_t group;  // draws of one mesh and texture share a group
+    bool flat;          // a fold's floors and ceilings
   };
   static void PointInstances(std::size_t first);
   static void ReturnFreedMemory();
