@@ -98,6 +98,7 @@ GlRenderer::~GlRenderer() {
   if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
   if (mBlitVao) glDeleteVertexArrays(1, &mBlitVao);
   if (mUiMagSampler) glDeleteSamplers(1, &mUiMagSampler);
+  if (mSceneSampler) glDeleteSamplers(1, &mSceneSampler);
   if (mTargetFbo) glDeleteFramebuffers(1, &mTargetFbo);
   if (mTargetColor) glDeleteTextures(1, &mTargetColor);
   if (mTargetDepth) glDeleteRenderbuffers(1, &mTargetDepth);
@@ -121,6 +122,14 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   glSamplerParameteri(mUiMagSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // The scene's materials read one mip level, not a blend of two: the
+  // software rasterizer then fetches half the texels per pixel, and the
+  // small repeating material pictures look the same.
+  glGenSamplers(1, &mSceneSampler);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   mTimer.Init(gles);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &mWhite);
@@ -559,6 +568,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
+  glBindSampler(0, mSceneSampler);
   const Shader* current = textured;                          // the last one given its uniforms is bound
   glm::vec3 emissive[2] = {glm::vec3(0.f), glm::vec3(0.f)};  // as the plain and the textured shader have it
   for (std::size_t first = 0; first < mDraws.size();) {
@@ -583,6 +593,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
     first = end;
   }
   glBindVertexArray(0);
+  glBindSampler(0, 0);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {

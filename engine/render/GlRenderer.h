@@ -132,7 +132,7 @@ class GlRenderer {
   std::size_t mModelBytes = 0;
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;
-  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0, mUiMagSampler = 0;
+  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0, mUiMagSampler = 0, mSceneSampler = 0;
   std::uint64_t mUiRevision = 0;  // of the UI list now in mUiVbo and mUiEbo
   // Kept to reuse their storage frame to frame.
   std::vector<Draw> mDraws;

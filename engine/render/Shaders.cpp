@@ -4,9 +4,10 @@ namespace eng::shaders {
 
 // Light is worked out per vertex: the primitives' faces are flat, and the
 // models' own shading is baked into their vertex colours. Ambient comes from
-// the sky on faces turned up and from the ground on faces turned down. The
-// fog factor is affine in view depth and so interpolates exactly; only its
-// clamp is left to the fragment.
+// the sky on faces turned up and from the ground on faces turned down. Colour
+// and light are multiplied here, so a fragment interpolates one colour
+// instead of two. The fog factor is affine in view depth and so interpolates
+// exactly; only its clamp is left to the fragment.
 const char* const kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,16 +19,15 @@ layout(location = 11) in vec4 aColor;
 uniform mat4 uView, uProj;
 uniform vec3 uLightDir, uLightColor, uSky, uGround;
 uniform vec2 uFog;
-out vec3 vLight;
-out vec4 vColor;
+out vec4 vShade;
 out vec2 vUv;
 out float vFog;
 void main() {
   vec4 view = uView * iModel * vec4(aPos, 1.0);
   vec3 n = normalize(iNormal * aNormal);
   float lambert = max(dot(n, -uLightDir), 0.0);
-  vColor = iColor * aColor;
-  vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * lambert;
+  vec4 color = iColor * aColor;
+  vShade = vec4(color.rgb * (mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * lambert), color.a);
   vUv = aUv;
   vFog = uFog.y > uFog.x ? (-view.z - uFog.x) / (uFog.y - uFog.x) : 0.0;
   gl_Position = uProj * view;
@@ -35,8 +35,7 @@ void main() {
 
 // Colours without a picture skip the texture fetch: most of the scene.
 const char* const kMeshFs = R"(
-in vec3 vLight;
-in vec4 vColor;
+in vec4 vShade;
 in vec2 vUv;
 in float vFog;
 uniform vec3 uFogColor, uEmissive;
@@ -46,11 +45,11 @@ uniform sampler2D uTex;
 #endif
 void main() {
 #ifdef TEXTURED
-  vec4 base = vColor * texture(uTex, vUv);
+  vec4 base = vShade * texture(uTex, vUv);
 #else
-  vec4 base = vColor;
+  vec4 base = vShade;
 #endif
-  oColor = vec4(mix(base.rgb * vLight + uEmissive, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
+  oColor = vec4(mix(base.rgb + uEmissive, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
 })";
 
 // The overdraw view: every fragment shaded adds one step to the red channel.
