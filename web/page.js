@@ -65,10 +65,33 @@
   // and never two syncs at the same time.
   // Nothing goes out before the stored folder has been read in: an early
   // sync would write the empty folder over the player's progress.
-  var sync = { ready: false, dirty: false, running: false, again: false, timer: 0, waiters: [] };
+  var sync = { ready: false, dirty: false, running: false, again: false, timer: 0, waiters: [], kept: true };
+
+  // Without IndexedDB (a private window) or with it full the game plays on,
+  // as the desktop does on a full disk, and the page says so once.
+  var noticeShown = false;
+  function storageNotice(why) {
+    if (noticeShown) return;
+    noticeShown = true;
+    var text = 'Progress is not being saved: ' + why + '. The game goes on.';
+    console.error('burrow: ' + text);
+    showNote('storage-notice', text, 10000);
+  }
+  // A line over the game that a tap or a few seconds take away.
+  function showNote(id, text, ms) {
+    var note = document.createElement('div');
+    note.id = id;
+    note.className = 'note';
+    note.textContent = text;
+    var hide = function () { if (note.parentNode) note.parentNode.removeChild(note); };
+    note.addEventListener('click', hide);
+    setTimeout(hide, ms);
+    document.body.appendChild(note);
+  }
 
   function runSync() {
     if (sync.timer) { clearTimeout(sync.timer); sync.timer = 0; }
+    if (!sync.kept) { sync.waiters.splice(0).forEach(function (w) { w(); }); return; }
     if (sync.running || !sync.ready) { sync.again = true; return; }
     sync.running = true;
     sync.dirty = false;
@@ -77,7 +100,9 @@
       sync.running = false;
       if (err) {
         // A file that went away during the sync fails it: the next one tries again.
-        console.error('burrow: cannot save the data folder to IndexedDB: ' + err);
+        var full = /quota/i.test((err && err.name) + ' ' + err);
+        if (full) storageNotice("the browser's storage for this page is full");
+        else console.error('burrow: cannot save the data folder to IndexedDB: ' + err);
         sync.dirty = true;
       }
       waiters.forEach(function (w) { w(); });
@@ -151,20 +176,83 @@
     touched = true;
     var ctx = audioContext();
     if (ctx && ctx.state === 'suspended' && document.visibilityState !== 'hidden') ctx.resume();
-    // A phone plays sideways on the whole screen, where the browser allows it.
+    // A phone plays on the whole screen where the browser allows it, held
+    // either way: the game lays out in both.
     if (!askedScreen && !headless && event.type === 'touchend') {
       askedScreen = true;
       var root = document.documentElement;
-      var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
-      var lock = function () {
-        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
-      };
-      if (full && full.then) full.then(lock).catch(function () {}); else lock();
+      if (root.requestFullscreen) {
+        var full = root.requestFullscreen({ navigationUI: 'hide' });
+        if (full && full.catch) full.catch(function () {});
+      }
     }
   }
+  // A browser that keeps a full-screen page's finger moves for itself (its
+  // touches can no longer be cancelled: an emulated phone's does) would stop
+  // the joystick: the page leaves full screen there and does not ask again.
+  window.addEventListener('touchstart', function (event) {
+    if (document.fullscreenElement && !event.cancelable && document.exitFullscreen) {
+      console.log('burrow: full screen keeps the touch moves from the game; left it');
+      window.burrowLeftFullScreen = true;
+      document.exitFullscreen().catch(function () {});
+    }
+  }, { capture: true, passive: true });
   ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, firstTouch, { capture: true, passive: true });
   });
+
+  // --- keeping the page ----------------------------------------------------
+  // What the page itself remembers, beside the settings (a new run wipes the store).
+  var kPageFile = kDataDir + '/page.json';
+  function pageFacts(FS, change) {
+    var facts = {};
+    try { facts = JSON.parse(FS.readFile(kPageFile, { encoding: 'utf8' })) || {}; } catch (e) { /* none yet */ }
+    if (change) {
+      change(facts);
+      try { FS.writeFile(kPageFile, JSON.stringify(facts)); } catch (e) { /* a full folder: asked again next time */ }
+    }
+    return facts;
+  }
+  // Browsers may clear a site's storage unless asked to keep it; the first
+  // start asks once, and the log says what the browser answered.
+  function askToKeep(FS) {
+    if (!sync.kept || !navigator.storage || !navigator.storage.persist || pageFacts(FS).askedToKeep) return;
+    pageFacts(FS, function (f) { f.askedToKeep = true; });
+    navigator.storage.persist().then(function (kept) {
+      console.log('burrow: persistent storage ' + (kept ? 'granted' : 'refused'));
+    }, function (e) { console.log('burrow: persistent storage not asked: ' + e); });
+  }
+  // On iOS only a game on the home screen keeps its storage past a week away:
+  // the menu says how, once.
+  function homeScreenHint() {
+    var ua = navigator.userAgent;
+    var ios = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
+    var safari = ios && !/CriOS|FxiOS|EdgiOS/.test(ua);
+    if (!safari || navigator.standalone || !sync.kept || pageFacts(Module.FS).homeScreenHint) return;
+    pageFacts(Module.FS, function (f) { f.homeScreenHint = true; });
+    showNote('home-screen-hint', 'To keep your progress, add Burrow to your Home Screen: Share, then Add to Home Screen.',
+      12000);
+  }
+
+  // --- offline play --------------------------------------------------------
+  // The version the service worker keeps this page's files under (outside the
+  // script, whose hash the page's policy names).
+  var burrowVersion = window.burrowVersion = document.querySelector('meta[name="burrow-version"]').content;
+  // The service worker keeps this version for the next visit, online or not;
+  // once this version has started, it drops the files of older ones.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function (reg) {
+      if (reg.active) reg.active.postMessage({ burrowStarted: burrowVersion });
+    }).catch(function (e) { console.error('burrow: no offline play: ' + e.message); });
+  }
+
+  function showStep(text, percent) {
+    loadingText.textContent = text;
+    loadingFill.style.width = percent + '%';
+  }
 
   // --- files from the page's origin -----------------------------------------
   // A fetched file is written below the page's folder and nowhere else: not
@@ -230,10 +318,11 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     locateFile: function (path) { return burrowFiles[path] || path; },
+    // The bar goes on past the download: the data folder, then main() (the
+    // store, the font, the first scene) until the first frame.
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) loadingFill.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
-      if (text) loadingText.textContent = text.replace(/\s*\(.*\)$/, '');
+      if (m) showStep('Downloading', 80 * Number(m[1]) / Number(m[2]));
     },
     onAbort: function (what) {
       console.error('burrow: aborted: ' + what);
@@ -246,18 +335,40 @@
     preRun: [function () {
       performance.mark('burrow-compiled');
       if (refused.length) return;
+      showStep('Reading your progress', 85);
       var FS = Module.FS;
       FS.mkdir(kDataDir);
-      FS.mount(Module.IDBFS, {}, kDataDir);
-      Module.addRunDependency('data-folder');
-      FS.syncfs(true, function (err) {
-        if (err) console.error('burrow: cannot read the data folder from IndexedDB: ' + err);
+      var folderRead = function (err) {
+        if (err) {
+          console.error('burrow: cannot read the data folder from IndexedDB: ' + err);
+          sync.kept = false;
+          storageNotice('this browser keeps no storage for the page');
+        }
         watchDataFolder(FS);
         sync.ready = true;
+        askToKeep(FS);
         performance.mark('burrow-data-folder');
+        // main() holds the page until the first frame: the bar is drawn at
+        // its last step before it starts.
+        showStep('Starting the game', 92);
+        Module.addRunDependency('painted');
+        requestAnimationFrame(function () {
+          requestAnimationFrame(function () { Module.removeRunDependency('painted'); });
+        });
         if (sync.again) { sync.again = false; runSync(); }
-        Module.removeRunDependency('data-folder');
-      });
+      };
+      // Without IndexedDB the folder lives in memory for this visit (the
+      // runtime's own check would end the program).
+      var idb = null;
+      try { idb = window.indexedDB; } catch (e) { /* a browser that refuses it may throw */ }
+      if (!idb) { folderRead('no IndexedDB'); } else {
+        FS.mount(Module.IDBFS, {}, kDataDir);
+        Module.addRunDependency('data-folder');
+        FS.syncfs(true, function (err) {
+          folderRead(err);
+          Module.removeRunDependency('data-folder');
+        });
+      }
       // Script paths read as given, relative to the page.
       FS.mkdir(kPageDir);
       FS.chdir(kPageDir);
@@ -273,6 +384,8 @@
           performance.mark('burrow-first-frame');
           window.burrowFirstFrameMs = performance.now();
           window.burrowReady = true;
+          keepOffline();
+          homeScreenHint();
         });
       });
     }]

@@ -47,6 +47,10 @@ web_library(Threads::Threads)
 # One thread (no COOP/COEP headers needed, so any static host and any frame
 # will do): the work that has a thread on the desktop runs inline.
 add_compile_definitions(BURROW_SINGLE_THREAD=1)
+# Built and linked for size (wasm-opt at the link too): the README has its
+# frame time beside -O3's.
+set(BURROW_WEB_OPT -Os CACHE STRING "The web program's optimisation, compiled and linked: -Oz, -Os or -O3")
+add_compile_options(${BURROW_WEB_OPT})
 # The command line, the scene loader and the store report through exceptions.
 add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
 # libc++ 13 keeps coroutines under experimental (engine/core/Coroutine.h); clang 14 says so each time.

@@ -1,23 +1,61 @@
 # dist/: index.html and the files it loads, each named after a hash of its
-# content so a new version never mixes with a cached old one. index.html is
-# the one file a host must not cache.
+# content so a new version never mixes with a cached old one. index.html, the
+# service worker, the manifest and analytics.json are the files a host must
+# not cache; each compressible file has a .br and a .gz copy beside it for
+# hosts that serve them.
 # cmake -DOUT= -DDIST= -DPAGE= [-DCOLLECTOR=https://host/path] -P MakeDist.cmake
 cmake_minimum_required(VERSION 3.25)  # the policies of the build, not of script mode
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST})
-foreach(ext js wasm data)
-  file(SHA256 ${OUT}/burrow.${ext} hash)
+set(hashed "")
+function(hashed_copy from key ext)
+  file(SHA256 ${from} hash)
   string(SUBSTRING ${hash} 0 12 hash)
-  set(name burrow.${hash}.${ext})
-  file(COPY_FILE ${OUT}/burrow.${ext} ${DIST}/${name})
+  get_filename_component(stem ${from} NAME_WE)
+  set(name ${stem}.${hash}.${ext})
+  file(COPY_FILE ${from} ${DIST}/${name})
+  set(BURROW_${key} ${name} PARENT_SCOPE)
+  set(hashed ${hashed} ${name} PARENT_SCOPE)
+endfunction()
+foreach(ext js wasm data)
   string(TOUPPER ${ext} key)
-  set(BURROW_${key} ${name})
+  hashed_copy(${OUT}/burrow.${ext} ${key} ${ext})
+endforeach()
+foreach(icon icon-192 icon-512 apple-touch-icon)
+  string(TOUPPER ${icon} key)
+  string(REPLACE "-" "_" key ${key})
+  hashed_copy(${PAGE}/${icon}.png ${key} png)
 endforeach()
 file(READ ${PAGE}/page.js BURROW_PAGE_JS)
 file(READ ${PAGE}/page.css BURROW_PAGE_CSS)
+
+# The page talks to its own origin and to the collector the build names, no other.
+set(connect "'self'")
+if(COLLECTOR)
+  if(NOT COLLECTOR MATCHES "^(https?://[A-Za-z0-9.-]+(:[0-9]+)?)([/?][^ \"'@]*)?$")
+    message(FATAL_ERROR "BURROW_WEB_COLLECTOR: '${COLLECTOR}' is not an http(s) address without user info")
+  endif()
+  string(APPEND connect " ${CMAKE_MATCH_1}")
+  file(WRITE ${DIST}/analytics.json "{\"collector\": \"${COLLECTOR}\"}\n")
+else()
+  file(WRITE ${DIST}/analytics.json "{\"collector\": null}\n")
+endif()
+# The version is the set of files and the page's own: the service worker
+# keeps one cache for each.
+set(version_of "${hashed}${BURROW_PAGE_JS}${BURROW_PAGE_CSS}")
+foreach(template index.html manifest.webmanifest sw.js)
+  file(READ ${PAGE}/${template} text)
+  string(APPEND version_of "${text}")
+endforeach()
+string(SHA256 BURROW_VERSION "${version_of}")
+string(SUBSTRING ${BURROW_VERSION} 0 12 BURROW_VERSION)
+list(JOIN hashed "', '" BURROW_PRECACHE)
+set(BURROW_PRECACHE "'index.html', 'manifest.webmanifest', 'analytics.json', '${BURROW_PRECACHE}'")
+
 set(BURROW_CSP "@BURROW_CSP@")  # filled in below, once the inline code is known
 file(READ ${PAGE}/index.html template)
 string(CONFIGURE "${template}" page @ONLY)
+
 
 # The policy names each inline script and style by the base64 of its SHA-256.
 function(base64_of_hex hex out)
@@ -72,18 +110,19 @@ endfunction()
 inline_hashes("${page}" script scripts)
 inline_hashes("${page}" style styles)
 
-# The page talks to its own origin and to the collector the build names, no other.
-set(connect "'self'")
-if(COLLECTOR)
-  if(NOT COLLECTOR MATCHES "^(https?://[A-Za-z0-9.-]+(:[0-9]+)?)([/?][^ \"'@]*)?$")
-    message(FATAL_ERROR "BURROW_WEB_COLLECTOR: '${COLLECTOR}' is not an http(s) address without user info")
-  endif()
-  string(APPEND connect " ${CMAKE_MATCH_1}")
-  file(WRITE ${DIST}/analytics.json "{\"collector\": \"${COLLECTOR}\"}\n")
-else()
-  file(WRITE ${DIST}/analytics.json "{\"collector\": null}\n")
-endif()
 set(csp "default-src 'self'; script-src 'self'${scripts} 'wasm-unsafe-eval'; style-src${styles}; connect-src ${connect}; ")
 string(APPEND csp "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
 string(REPLACE "@BURROW_CSP@" "${csp}" page "${page}")
 file(WRITE ${DIST}/index.html "${page}")
+configure_file(${PAGE}/manifest.webmanifest ${DIST}/manifest.webmanifest @ONLY)
+configure_file(${PAGE}/sw.js ${DIST}/sw.js @ONLY)
+file(GLOB compressible ${DIST}/*.js ${DIST}/*.wasm ${DIST}/*.data ${DIST}/*.html ${DIST}/*.webmanifest ${DIST}/*.json)
+foreach(f ${compressible})
+  execute_process(COMMAND gzip -9 -n -k -f ${f} RESULT_VARIABLE rc)
+  if(rc EQUAL 0)
+    execute_process(COMMAND brotli -q 11 -k -f ${f} RESULT_VARIABLE rc)
+  endif()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot compress ${f} (tools/install-deps installs gzip and brotli)")
+  endif()
+endforeach()

@@ -2,14 +2,27 @@
 # font), then dist/ with content-hashed names and index.html (see MakeDist.cmake).
 set_target_properties(burrow PROPERTIES SUFFIX ".js")
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-target_link_options(burrow PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
-  -sFETCH=1 -lidbfs.js "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"ccall\",\"UTF8ToString\"]"
+# The assets and the font cut for the page (see WebContent.cmake).
+set(content ${CMAKE_CURRENT_BINARY_DIR}/web-content)
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+add_custom_command(OUTPUT ${content}/stamp
+  COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DOUT=${content} -DFONT=${font}
+    -P ${PROJECT_SOURCE_DIR}/cmake/web/WebContent.cmake
+  DEPENDS ${asset_files} ${font} ${PROJECT_SOURCE_DIR}/engine/ui/FontAtlas.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/web/WebContent.cmake
+  COMMENT "Web content in ${content}")
+add_custom_target(web_content DEPENDS ${content}/stamp)
+add_dependencies(burrow web_content)
+# The memory has a ceiling well under what a phone's browser kills a page at.
+target_link_options(burrow PRIVATE ${BURROW_WEB_OPT}
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=256MB -sFORCE_FILESYSTEM=1
+  -sEXIT_RUNTIME=0 -sFETCH=1 -lidbfs.js
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"ccall\"]"
   "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_burrow_query\",\"_burrow_rect\"]"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/scenes@/content/scenes"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/content/assets"
-  "SHELL:--preload-file ${font}@${font}")
-set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${font})
+  "SHELL:--preload-file ${content}/assets@/content/assets"
+  "SHELL:--preload-file ${content}/font.ttf@${font}")
+set_property(TARGET burrow APPEND PROPERTY LINK_DEPENDS ${content}/stamp)
 set(dist ${CMAKE_BINARY_DIR}/dist)
 # The page's own files only remake dist/, they do not relink the program.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)

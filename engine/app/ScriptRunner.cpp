@@ -1,6 +1,5 @@
 #include "engine/app/ScriptRunner.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -8,6 +7,7 @@
 #include "engine/app/ScriptLexer.h"
 #include "engine/app/ScriptPath.h"
 #include "engine/app/ScriptWords.h"
+#include "engine/core/WholeFile.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneFile.h"
 
@@ -23,18 +23,12 @@ ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out, std::ostream& er
     : mRuntime(runtime), mOut(out), mErr(err) {}
 
 int ScriptRunner::RunFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!WholeFile::Read(path, text)) {
     mErr << path << ": cannot read the script\n";
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    mErr << path << ": cannot read the script\n";
-    return 2;
-  }
-  return Run(text.str(), path);
+  return Run(text, path);
 }
 
 bool ScriptRunner::Parse(const std::string& text, const std::string& file, std::vector<ScriptCommand>& commands,

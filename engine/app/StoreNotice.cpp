@@ -41,7 +41,7 @@ void StoreNotice::Show(const std::string& text) {
     back.color = {0.45f, 0.08f, 0.05f, 0.9f};
     back.raycastTarget = false;  // the game under it stays playable
     auto& label = strip.AddComponent<Text>();
-    label.fontSize = 22.f;
+    label.fontSize = 24.f;  // 12 CSS px on a phone held sideways (390 px high)
     label.color = {1.f, 0.96f, 0.9f, 1.f};
     mRoot.Reset(&root);
     mLabel.Reset(&label);

@@ -3,11 +3,9 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include "engine/audio/OggVorbisLength.h"
+#include "engine/core/WholeFile.h"
 
 namespace eng {
 
@@ -19,17 +17,8 @@ std::unique_ptr<AudioClip> AudioClip::Make(const std::string& name, float second
 }
 
 bool AudioClip::MeasureLength(const std::vector<std::uint8_t>& bytes, float& seconds, std::string& error) {
-  if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS")) {
-    int vorbisError = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &vorbisError, nullptr);
-    if (!v) {
-      error = "not a readable Ogg Vorbis stream (error " + std::to_string(vorbisError) + ")";
-      return false;
-    }
-    seconds = stb_vorbis_stream_length_in_seconds(v);
-    stb_vorbis_close(v);
-    return true;
-  }
+  if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS"))
+    return OggVorbisLength::Read(bytes, seconds, error);
   // SDL's WAV reader needs no audio device, so headless runs know the length too.
   SDL_AudioSpec spec;
   Uint8* pcm = nullptr;
@@ -46,13 +35,11 @@ bool AudioClip::MeasureLength(const std::vector<std::uint8_t>& bytes, float& sec
 }
 
 std::unique_ptr<Asset> AudioClip::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto clip = std::make_unique<AudioClip>();
+  if (!WholeFile::Read(path, clip->bytes)) {
     error = path + ": cannot open the sound file";
     return nullptr;
   }
-  auto clip = std::make_unique<AudioClip>();
-  clip->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   std::string why;
   if (!MeasureLength(clip->bytes, clip->length, why)) {
     error = path + ": " + why;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Asset.h"
+#include "engine/core/WholeFile.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
@@ -249,14 +250,12 @@ std::shared_ptr<PreparedSceneFile> SceneFile::Parse(const std::string& text, con
 }
 
 std::shared_ptr<PreparedSceneFile> SceneFile::Read(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!WholeFile::Read(path, text)) {
     error = path + ": cannot read the scene file";
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(text, path, error);
 }
 
 void SceneFile::ReadEarlyAssets(PreparedSceneFile& prepared, const AssetLibrary& assets) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+
+#include "engine/core/WholeFile.h"
 
 namespace eng {
 
@@ -18,16 +20,10 @@ constexpr int kAtlas = 1024;
 }  // namespace
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
-  // One read of the whole file: a byte at a time costs tens of ms in the browser.
-  std::vector<unsigned char> ttf;
-  std::ifstream in(ttfPath, std::ios::binary | std::ios::ate);
-  if (std::streamoff size = in ? std::streamoff(in.tellg()) : 0; size > 0) {
-    ttf.resize(std::size_t(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(ttf.data()), size)) ttf.clear();
-  }
+  std::vector<std::uint8_t> ttf;
   stbtt_fontinfo info;
-  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (!WholeFile::Read(ttfPath, ttf) || ttf.empty() ||
+      !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     error = "cannot read the font " + ttfPath;
     return false;
   }

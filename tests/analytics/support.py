@@ -8,7 +8,9 @@ import os
 import shutil
 import subprocess
 import tempfile
+import sys
 import threading
+import time
 import urllib.error
 import urllib.request
 from pathlib import Path
@@ -18,6 +20,10 @@ TOOLS = REPO / "tools"
 BURROW = Path(os.environ.get("BURROW", REPO / "build" / "game" / "burrow"))
 DEMO = REPO / "scenes" / "demo.script"
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
+
+sys.path.insert(0, str(TOOLS / "analytics"))
+import chserver  # noqa: E402
+from localcollector import LocalCollector  # noqa: E402
 
 
 def tool(name, *args, check=True):
@@ -29,18 +35,23 @@ def tool(name, *args, check=True):
 
 
 class Database:
-    """A ClickHouse of its own, in a fresh data folder."""
+    """A ClickHouse and its collector of their own, in a fresh data folder.
+    The tests read and reset the table as the local admin."""
 
     def __init__(self):
         self.data_dir = Path(tempfile.mkdtemp(prefix="burrow-analytics-"))
+        self.server = chserver.LocalServer(self.data_dir / "clickhouse")
+        self.collector = LocalCollector(self.data_dir / "collector")
         self.address = None
 
-    def start(self):
-        self.address = tool("analytics-db", "--data-dir", self.data_dir, "start").stdout.strip()
+    def start(self, *args):
+        """Starts both; returns the collector's address."""
+        collector = tool("analytics-db", "--data-dir", self.data_dir, "start", *args).stdout.strip()
+        self.address = self.server.address()
         # Tests count the raw copies of a re-sent batch too; a background
         # merge could fold them at any moment.
         self.query("SYSTEM STOP MERGES")
-        return self.address
+        return collector
 
     def stop(self):
         tool("analytics-db", "--data-dir", self.data_dir, "stop")
@@ -50,18 +61,27 @@ class Database:
         shutil.rmtree(self.data_dir, ignore_errors=True)
 
     def pid(self):
-        return int((self.data_dir / "clickhouse" / "server.pid").read_text())
+        return self.server.pid()
 
     def sink(self):
         return tool("analytics-db", "--data-dir", self.data_dir, "sink").stdout.strip()
 
     def query(self, sql):
-        request = urllib.request.Request(self.address + "/", data=sql.encode(), method="POST")
-        with urllib.request.urlopen(request, timeout=60) as answer:
-            return answer.read().decode()
+        return chserver.http(self.address, sql.encode(), user=self.server.user(chserver.ADMIN)).decode()
 
     def rows(self, sql):
         return [json.loads(line) for line in self.query(sql + " FORMAT JSONEachRow").splitlines()]
+
+    def count(self, where="1", final=True):
+        return int(self.query(f"SELECT count() FROM burrow.events {'FINAL' if final else ''} WHERE {where}"))
+
+    def wait_count(self, want, where="1", timeout=60, final=True):
+        """Waits until the collector has delivered want rows (after dedup) matching where."""
+        deadline = time.monotonic() + timeout
+        while (got := self.count(where, final)) < want:
+            assert time.monotonic() < deadline, f"{got} of {want} rows arrived"
+            time.sleep(0.05)
+        return got
 
     def truncate(self):
         self.query("TRUNCATE TABLE burrow.events")
@@ -115,10 +135,10 @@ def burrow_started(data_dir, analytics, *args):
 
 
 class Gate(http.server.ThreadingHTTPServer):
-    """A collector in front of the database. The first batch goes into the
-    database, then its answer waits until the test opens the gate and is
+    """A hop between the game and the collector. The first batch reaches the
+    collector, then its answer waits until the test opens the gate and is
     lost on the way (503), so the game sends that batch again later. Every
-    other request goes to the database as it is (502 once it is gone)."""
+    other request goes to the collector as it is (502 once it is gone)."""
 
     daemon_threads = True
 
@@ -131,8 +151,8 @@ class Gate(http.server.ThreadingHTTPServer):
         self.open = threading.Event()
         threading.Thread(target=self.serve_forever, daemon=True).start()
 
-    def sink(self, query):
-        return f"http:http://127.0.0.1:{self.server_address[1]}/?{query}"
+    def sink(self):
+        return f"http:http://127.0.0.1:{self.server_address[1]}/events"
 
     def handle_error(self, request, client_address):
         pass  # the game may have given up on a held answer: nothing to tell it
@@ -163,7 +183,8 @@ class GateHandler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(answer)
 
     def forward(self, body):
-        request = urllib.request.Request(self.server.target + self.path, data=body, method="POST")
+        request = urllib.request.Request(self.server.target + self.path, data=body, method="POST",
+                                         headers={"Content-Type": self.headers.get("Content-Type", "")})
         try:
             with urllib.request.urlopen(request, timeout=30) as answer:
                 return answer.status, answer.read()

@@ -1,4 +1,5 @@
-"""tools/analytics-db: the server's life, the table, loading a file."""
+"""tools/analytics-db: the server's and the collector's life, the table,
+loading a file through the collector."""
 
 import os
 import socket
@@ -19,19 +20,27 @@ class ServerLifeTest(unittest.TestCase):
     def test_start_status_stop_keep_the_address_and_the_events(self):
         address = self.db.start()
         self.assertRegex(address, r"^http://127\.0\.0\.1:\d+$")
-        self.assertEqual(self.db_tool("status").stdout.strip(), address)
-        # A second start finds it running and says the same.
+        self.assertEqual(self.db_tool("status").stdout.split(),
+                         ["clickhouse", self.db.address, "collector", address])
+        self.assertEqual(self.db_tool("sink").stdout.strip(), f"http:{address}/events")
+        # A second start finds both running and says the same.
         self.assertEqual(self.db_tool("start").stdout.strip(), address)
         self.db_tool("load", FIXTURES / "events.jsonl")
-        pid = self.db.pid()
+        self.db.wait_count(5)
+        pids = [self.db.pid(), self.db.collector.pid()]
         self.db.stop()
-        self.assertFalse(Path(f"/proc/{pid}").exists() and b"clickhouse" in Path(f"/proc/{pid}/cmdline").read_bytes())
+        # On its own, after the stop signal: not killed when it failed to stop.
+        self.assertIn("stopped;", self.db.collector.last_line())
+        for pid in pids:
+            self.assertFalse(Path(f"/proc/{pid}").exists() and b"burrow-analytics" in
+                             Path(f"/proc/{pid}/cmdline").read_bytes())
         status = self.db_tool("status", check=False)
         self.assertEqual(status.returncode, 1)
-        self.assertIn("no server runs", status.stderr)
-        # The same port again, so a game's queued events find it; the data stayed.
+        self.assertIn("no clickhouse runs", status.stderr)
+        self.assertIn("no collector runs", status.stderr)
+        # The same ports again, so a game's queued events find it; the data stayed.
         self.assertEqual(self.db.start(), address)
-        self.assertEqual(self.db.query("SELECT count() FROM burrow.events FINAL").strip(), "5")
+        self.assertEqual(self.db.count(), 5)
 
     def test_a_pid_file_naming_another_program_is_not_stopped(self):
         self.db.start()
@@ -43,9 +52,9 @@ class ServerLifeTest(unittest.TestCase):
         self.assertIsNotNone(self.db.start())
 
     def test_a_kept_port_taken_by_another_program_is_one_clear_line(self):
-        address = self.db.start()
+        self.db.start()
         self.db.stop()
-        port = int(address.rsplit(":", 1)[1])
+        port = self.db.server.port()
         with socket.socket() as squatter:
             squatter.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
             squatter.bind(("127.0.0.1", port))
@@ -61,7 +70,7 @@ class ServerLifeTest(unittest.TestCase):
             with self.subTest(args=args[0]):
                 done = self.db_tool(*args, check=False)
                 self.assertEqual(done.returncode, 1)
-                self.assertIn("no server runs", done.stderr)
+                self.assertRegex(done.stderr, "no (collector|server) runs")
                 self.assertNotIn("Traceback", done.stderr)
 
 
@@ -85,6 +94,7 @@ class TableTest(unittest.TestCase):
         fixture = FIXTURES / "events.jsonl"
         self.load(fixture)
         self.load(fixture)  # the whole file again, as a re-sent batch would
+        self.db.wait_count(12, final=False)  # both loads, before dedup
         rows = self.db.rows("SELECT event_id, name, params, timestamp_micros FROM burrow.events FINAL "
                             "ORDER BY event_id")
         self.assertEqual([r["event_id"] for r in rows], ["a1-0", "a1-1", "a1-2", "a1-3", "a1-4"])
@@ -97,12 +107,13 @@ class TableTest(unittest.TestCase):
 
     def test_lines_with_and_without_the_build_fields(self):
         self.load(FIXTURES / "events.jsonl")
+        self.db.wait_count(5)
         rows = self.db.rows("SELECT event_id, app_version, platform, build_id, params FROM burrow.events FINAL "
                             "ORDER BY event_id")
         table = {r["event_id"]: (r["app_version"], r["platform"], r["build_id"]) for r in rows}
         self.assertEqual(table["a1-0"], ("", "", ""))  # an older build
         self.assertEqual(table["a1-1"], ("0.3.0", "desktop", "4f2c9e1"))
-        self.assertEqual(table["a1-4"], ("0.3.0", "web", "4f2c9e1"))  # and a field this table does not know
+        self.assertEqual(table["a1-4"], ("0.3.0", "web", "4f2c9e1"))
         self.assertEqual(rows[4]["params"], [["ad_type", "interstitial"], ["placement", "no_placement"],
                                              ["result", "watched"], ["connection", "True"]])
 
@@ -111,9 +122,10 @@ class TableTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         refused = done.stderr.strip().splitlines()
         self.assertEqual(len(refused), 2, done.stderr)
-        self.assertRegex(refused[0], r"refused\.jsonl:2: refused: HTTP 500: Code: 27, .*Cannot parse input")
-        self.assertRegex(refused[1], r"refused\.jsonl:4: refused: HTTP \d+: Code: \d+")
-        self.assertIn("3 events loaded", done.stdout)
+        self.assertEqual(refused, [f"{FIXTURES / 'refused.jsonl'}:2: refused: game_time has the wrong type",
+                                   f"{FIXTURES / 'refused.jsonl'}:4: refused: not a JSON line"])
+        self.assertIn("3 events taken", done.stdout)
+        self.db.wait_count(3)
         ids = self.db.query("SELECT event_id FROM burrow.events FINAL ORDER BY event_id").split()
         self.assertEqual(ids, ["b1-0", "b1-2", "b1-4"])
 

@@ -1,4 +1,4 @@
-"""The game's http sink posting straight into the local ClickHouse."""
+"""The game's http sink posting to the collector in front of the local ClickHouse."""
 
 import os
 import shutil
@@ -7,7 +7,6 @@ import sqlite3
 import tempfile
 import time
 import unittest
-import urllib.parse
 from pathlib import Path
 
 from support import BURROW, DEMO, Database, Gate, burrow, burrow_started, script_with_event_list, sent_events
@@ -65,6 +64,7 @@ class GameSinkTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         sent = sent_events(done.stdout)
         self.assertIn("ShowAds|Bunker=NO_VALUE", sent)
+        self.db.wait_count(len(sent))
         sessions = self.db.query("SELECT DISTINCT session_id FROM burrow.events").split()
         self.assertEqual(len(sessions), 1)
         self.assert_every_event_once_in_order(sessions[0], sent)
@@ -75,42 +75,48 @@ class GameSinkTest(unittest.TestCase):
             self.assertRegex(builds[0]["app_version"], r"^\d+\.\d+")
             self.assertNotEqual(builds[0]["build_id"], "")
 
-    def test_a_server_killed_mid_run_gets_the_rest_from_the_queue(self):
+    def test_a_collector_and_server_killed_mid_run_get_the_rest_from_the_queue(self):
         # The first batch is stored, but its answer waits at the gate while
-        # the game plays on and the server is killed, and is lost: the game
-        # keeps that batch and everything after it in its queue.
-        gate = Gate(self.db.address)
+        # the game plays on and the collector and the server are killed, and
+        # is lost: the game keeps that batch and everything after it.
+        collector = self.db.start()
+        gate = Gate(collector)
         self.addCleanup(gate.close)
-        sink = gate.sink(urllib.parse.urlsplit(self.db.sink()[len("http:"):]).query)
         data = self.folder / "data"
-        game = burrow_started(data, sink, "--script", self.script, "--fresh")
+        game = burrow_started(data, gate.sink(), "--script", self.script, "--fresh")
         self.addCleanup(lambda: game.poll() is None and game.kill())
         self.assertTrue(gate.held.wait(60), "the game sent nothing")
-        before_kill = int(self.db.query("SELECT count() FROM burrow.events FINAL"))
-        server = self.db.pid()
-        os.kill(server, signal.SIGKILL)
-        while alive(server):
-            time.sleep(0.01)
+        before_kill = self.db.wait_count(1)
+        for pid in (self.db.collector.pid(), self.db.pid()):
+            os.kill(pid, signal.SIGKILL)
+            while alive(pid):
+                time.sleep(0.01)
         gate.open.set()
         out, err = game.communicate(timeout=120)
         self.assertEqual(game.returncode, 0, err)
         sent = sent_events(out)
-        self.assertGreater(before_kill, 0, "a first batch was stored before the kill")
 
         self.db.start()
         session = self.first_session()
+        where = f"session_id = '{session}'"
         for _ in range(DELIVERY_TRIES):  # a later launch sends what the queue kept
-            if int(self.db.query(f"SELECT count() FROM burrow.events FINAL WHERE session_id = '{session}'")) >= len(sent):
+            self.assertEqual(burrow(data, gate.sink(), "--frames", 1).returncode, 0)
+            if self.db.count(where) >= len(sent) or not self.queued(data):
                 break
-            self.assertEqual(burrow(data, sink, "--frames", 1).returncode, 0)
+        self.db.wait_count(len(sent), where)
         self.assert_every_event_once_in_order(session, sent)
-        raw = int(self.db.query(f"SELECT count() FROM burrow.events WHERE session_id = '{session}'"))
+        raw = int(self.db.query(f"SELECT count() FROM burrow.events WHERE {where}"))
         self.assertGreaterEqual(raw, len(sent) + before_kill, "the first batch arrived twice and counts once")
 
-    def test_a_line_the_server_cannot_parse_is_dropped_with_its_message_and_the_rest_lands(self):
+    @staticmethod
+    def queued(data):
+        with sqlite3.connect(data / "analytics-queue.sqlite3") as queue:
+            return queue.execute("SELECT count(*) FROM events").fetchone()[0]
+
+    def test_a_line_the_collector_refuses_is_dropped_with_its_message_and_the_rest_lands(self):
         if not self.named:
             self.skipTest("this build's http sink does not split a refused batch yet")
-        # A line the table cannot take waits in the queue (left by another
+        # A line the collector refuses waits in the queue (left by another
         # build, say) between two good ones.
         data = self.folder / "data"
         self.assertEqual(burrow(data, "http:http://127.0.0.1:9/", "--frames", 1, "--fresh").returncode, 0)
@@ -130,16 +136,14 @@ class GameSinkTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "the refused line was never named in the log")
             self.assertIsNone(game.poll(), game.stderr.read() if game.poll() is not None else "")
             time.sleep(0.05)
-        landed = ("SELECT count() FROM burrow.events FINAL WHERE event_id IN ('q1-0', 'q1-2') "
-                  "OR (name = 'start_analytics' AND event_id LIKE '%-0')")
-        while int(self.db.query(landed)) < 4:  # the lines after it go on
-            self.assertLess(time.monotonic(), deadline, "the good lines did not land")
-            time.sleep(0.05)
+        # The lines after it go on.
+        self.db.wait_count(4, "event_id IN ('q1-0', 'q1-2') OR (name = 'start_analytics' AND event_id LIKE '%-0')",
+                           timeout=max(1, deadline - time.monotonic()))
         game.kill()
         game.wait()
         line = next(l for l in log.read_text(errors="replace").splitlines() if "refused event q1-1" in l)
-        self.assertIn("HTTP 500: Code: 27", line)
-        self.assertIn("Cannot parse input", line)
+        self.assertIn("HTTP 400", line)
+        self.assertIn("game_time has the wrong type", line)
         ids = self.db.query("SELECT event_id FROM burrow.events FINAL WHERE session_id = 'q1' ORDER BY event_id")
         self.assertEqual(ids.split(), ["q1-0", "q1-2"])
 

@@ -1,6 +1,7 @@
 """tools/analytics-report on played sessions, on hand-made ones, on nothing."""
 
 import base64
+import html
 import json
 import random
 import re
@@ -42,6 +43,60 @@ class ReportTest(unittest.TestCase):
 
     def load(self, *files):
         tool("analytics-db", "--data-dir", self.db.data_dir, "load", *files)
+        want = len({json.loads(l)["event_id"] for f in files for l in Path(f).read_text().splitlines() if l.strip()})
+        self.db.wait_count(want)
+
+    def load_lines(self, name, events):
+        path = self.folder / name
+        path.write_text("".join(json.dumps(e) + "\n" for e in events))
+        self.load(path)
+
+    def test_players_who_come_back_make_the_retention_active_players_and_session_lengths(self):
+        # Player: (install id or none, [(day, game seconds of the session's last event)]).
+        players = {"A": ("a" * 32, [(0, 60), (1, 30), (7, 90)]), "B": ("b" * 32, [(0, 10), (30, 600)]),
+                   "C": ("c" * 32, [(1, 45)]), "D": ("", [(7, 20)])}
+        events, day0 = [], 1798588800000000  # 2026-12-30 00:00 UTC
+        for name, (install, visits) in players.items():
+            for n, (day, seconds) in enumerate(visits):
+                session = f"{name}{n}"
+                for i, t in enumerate((0.5, seconds)):
+                    e = {"event_id": f"{session}-{i}", "name": "StarApp", "params": [["App is started", "NO_VALUE"]],
+                         "game_time": t, "timestamp_micros": day0 + day * 86_400_000_000 + 3_600_000_000 + i,
+                         "session_id": session}
+                    events.append(dict(e, install_id=install) if install else e)
+        self.load_lines("players.jsonl", events)
+        _, done, got = self.report("players")
+        p = got["players"]
+        self.assertEqual([(r["first_day"], r["players"], r["d1"], r["d7"], r["d30"]) for r in p["retention"]], [
+            ("2026-12-30", 2, 0.5, 0.5, 0.5),
+            ("2026-12-31", 1, 0.0, 0.0, None),  # day 30 after it is still to come
+            ("2027-01-06", 1, 0.0, 0.0, None)])
+        active = {d["day"]: (d["dau"], d["wau"], d["mau"]) for d in p["active"]}
+        self.assertEqual(active["2026-12-30"], (2, 2, 2))
+        self.assertEqual(active["2027-01-05"], (0, 3, 3))  # nobody that day; A, B, C in the week
+        self.assertEqual(active["2027-01-06"], (2, 3, 4))  # B's last visit is seven days back: out of the week
+        self.assertEqual(active["2027-01-07"], (0, 2, 4))
+        self.assertEqual(active["2027-01-29"], (1, 1, 4))  # day 0 is out of the 30 days, A's day 1 is in
+        self.assertEqual(len(active), 31)
+        lengths = p["session_lengths"]
+        self.assertEqual((lengths["sessions"], lengths["p50"], lengths["p99"]), (7, 45, 600))
+
+    def test_a_forged_name_reaches_the_charts_and_the_page_as_text(self):
+        forged = "$\\undefinedmacro{$<script>alert(1)</script>"
+        events = [{"event_id": f"f1-{i}", "name": name, "params": params, "game_time": 1.0 + i,
+                   "timestamp_micros": 1798600000000000 + i, "session_id": "f1"} for i, (name, params) in enumerate([
+                       ("LoadingStart", [["Start of process of loading", "NO_VALUE"]]),
+                       ("video_ads_watch", [["ad_type", "interstitial"], ["placement", forged], ["result", "watched"],
+                                            ["connection", "True"]]),
+                       ("video_ads_available", [["ad_type", "banner"], ["placement", forged], ["result", forged],
+                                                ["connection", "True"]])])]
+        self.load_lines("forged.jsonl", events)
+        out, done, got = self.report("forged")
+        self.assertIn(forged, got["placements"])
+        page = (out / "report.html").read_text()
+        self.assertIn(html.escape(forged), page)
+        self.assertNotIn("<script", page)
+        self.assertTrue((out / "placements.png").read_bytes().startswith(b"\x89PNG"))
 
     @unittest.skipUnless(BURROW.is_file(), f"{BURROW} is not built")
     def test_funnel_and_run_ends_match_a_count_of_the_played_events(self):

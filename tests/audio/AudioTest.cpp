@@ -134,12 +134,18 @@ TEST(AudioClipTest, LengthComesFromTheDecodedFile) {
   auto asset = AudioClip::LoadFile(std::string(BURROW_SOURCE_DIR) + "/assets/sounds/music.wav", err);
   ASSERT_NE(asset, nullptr) << err;
   EXPECT_NEAR(static_cast<AudioClip&>(*asset).length, 4.0f, 1e-4f);
+  // Ogg Vorbis: the length from the last page, to the sample.
+  asset = AudioClip::LoadFile(std::string(BURROW_FIXTURES) + "/audio/land.ogg", err);
+  ASSERT_NE(asset, nullptr) << err;
+  EXPECT_NEAR(static_cast<AudioClip&>(*asset).length, 5512.f / 22050.f, 1e-6f);
   struct Case {
     std::string path;
     const char* says;
   };
   for (const Case& c : {Case{std::string(BURROW_FIXTURES) + "/audio/broken.wav", "broken.wav: not a WAV or OGG"},
-                        Case{std::string(BURROW_FIXTURES) + "/audio/absent.wav", "absent.wav: cannot open"}}) {
+                        Case{std::string(BURROW_FIXTURES) + "/audio/absent.wav", "absent.wav: cannot open"},
+                        // cut inside its headers: no page that ends with sound
+                        Case{std::string(BURROW_FIXTURES) + "/audio/cut.ogg", "cut.ogg: not a readable Ogg Vorbis"}}) {
     std::string why;
     EXPECT_EQ(AudioClip::LoadFile(c.path, why), nullptr);
     EXPECT_NE(why.find(c.says), std::string::npos) << why;

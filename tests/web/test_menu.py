@@ -4,6 +4,7 @@ the canvas fills the viewport at the device's pixel ratio (capped), and the scre
 drawn menu, not a blank or single-colour page. Screenshots are kept in the test output."""
 
 import os
+import re
 import threading
 import unittest
 import urllib.parse
@@ -29,8 +30,8 @@ class MenuTest(harness.PageTest):
 
     def test_the_page_loads_its_folder_and_nothing_else(self):
         """Every file the page asks for is in its folder and found; every file there is used; all but
-        index.html and analytics.json are named after their content, so a new version never mixes
-        with an old one."""
+        the page, analytics.json, the service worker and the manifest are named after their content, so
+        a new version never mixes with an old one."""
         page = self.browser.new_page(cdp.PHONE, context=self.browser.new_context())
         asked, lock = {}, threading.Lock()
 
@@ -49,8 +50,14 @@ class MenuTest(harness.PageTest):
                     if u.startswith(self.server.url)}
         self.assertEqual({p: s for p, s in ours.items() if s != 200}, {})
         shipped = set(os.listdir(harness.DIST))
-        self.assertEqual(set(ours) - {""}, shipped)
-        for name in shipped - {"index.html", "analytics.json"}:
+        # beside the page's own: the service worker and what it keeps (the manifest, the icons), and
+        # each file's compressed copies for hosts that send them
+        copies = {n for n in shipped if n.endswith((".br", ".gz")) and n[:-3] in shipped}
+        with open(os.path.join(harness.DIST, "sw.js")) as f:
+            kept = set(re.findall(r"'([^']+)'", re.search(r"var files = \[(.*?)\];", f.read()).group(1)))
+        self.assertLessEqual(kept, shipped)
+        self.assertEqual((set(ours) - {""}) | kept, shipped - copies - {"sw.js"})
+        for name in shipped - copies - {"index.html", "analytics.json", "sw.js", "manifest.webmanifest"}:
             self.assertRegex(name, r"[.-][0-9a-f]{8,}\.", "%s is not named after its content" % name)
 
     def test_menu_draws_again_after_a_lost_context(self):

@@ -24,7 +24,7 @@ def wrap(angle):
 class TouchRunTest(harness.PageTest):
     OUT = 'touch'
     VIEW = PHONE_SIDEWAYS
-    FULL_SCREEN = True  # the page asks for the whole screen, sideways, at the first touch
+    FULL_SCREEN = True  # the page asks for the whole screen at the first touch
 
     # --- reading the game ---------------------------------------------------------------------
 
@@ -152,6 +152,9 @@ class TouchRunTest(harness.PageTest):
         self.close_ad()
         self.wait("scene.index", "1")
         self.shot("3-house")
+        if self.FULL_SCREEN:  # taken at the first touch, and still there unless it kept the touch moves
+            self.page.wait_for("!!document.fullscreenElement || window.burrowLeftFullScreen", 30, "full screen")
+            self.assertEqual(self.page.eval("innerWidth > innerHeight"), self.VIEW["width"] > self.VIEW["height"])
 
         # Joystick and look at once: the body steps right, towards the shelves, and turns in the same
         # frames. (Few frames: on a software renderer a frame may take a tenth of a second, and a wall
@@ -209,10 +212,17 @@ class TouchRunTest(harness.PageTest):
 
 
 class UprightTouchRunTest(TouchRunTest):
-    """The same run on a phone held upright whose browser has no full screen (an iPhone's), so the
-    page never turns sideways: the controls sit where a portrait screen puts them. (Full screen in an
-    emulated phone neither turns it nor keeps touch moves coming to the page.)"""
+    """The same run on a phone held upright, full screen asked for at the first touch: nothing turns
+    the page sideways, the controls sit where a portrait screen puts them, and the joystick keeps
+    working (an emulated phone's full screen keeps the touch moves from the page: the page sees it
+    and leaves full screen)."""
     OUT = 'touch-upright'
+    VIEW = cdp.PHONE
+
+
+class NoFullScreenTouchRunTest(TouchRunTest):
+    """Upright again, in a browser with no full screen (an iPhone's)."""
+    OUT = 'touch-upright-no-full-screen'
     VIEW = cdp.PHONE
     FULL_SCREEN = False
 

@@ -1,11 +1,12 @@
 """A local ClickHouse for the game's analytics events: one server per folder,
 listening on 127.0.0.1 only, started and stopped by its own PID."""
 
+import base64
 import errno
+import hashlib
 import os
-import signal
+import secrets
 import socket
-import subprocess
 import sys
 import time
 import urllib.error
@@ -13,12 +14,12 @@ import urllib.parse
 import urllib.request
 from pathlib import Path
 
+from daemon import Daemon
+
 HERE = Path(__file__).resolve().parent
 SCHEMA = HERE / "schema.sql"
 TABLE = "burrow.events"
 INSERT = f"INSERT INTO {TABLE} FORMAT JSONEachRow"
-# Fields a newer build adds must not get its lines refused by an older table.
-INSERT_SETTINGS = "input_format_skip_unknown_fields=1"
 
 
 class ServerError(Exception):
@@ -34,12 +35,6 @@ class ServerError(Exception):
 def default_data_dir():
     base = os.environ.get("XDG_DATA_HOME") or str(Path.home() / ".local" / "share")
     return Path(base) / "burrow"
-
-
-def sink_url(address):
-    """The address the game's http sink posts its batches to."""
-    query = urllib.parse.quote(INSERT)
-    return f"{address}/?query={query}&{INSERT_SETTINGS}"
 
 
 CONFIG = """<?xml version="1.0"?>
@@ -58,7 +53,7 @@ CONFIG = """<?xml version="1.0"?>
   <user_files_path>{dir}/data/user_files/</user_files_path>
   <format_schema_path>{dir}/data/format_schemas/</format_schema_path>
   <users_config>{dir}/users.xml</users_config>
-  <default_profile>default</default_profile>
+  <default_profile>admin</default_profile>
   <default_database>default</default_database>
   <timezone>UTC</timezone>
   <mark_cache_size>268435456</mark_cache_size>
@@ -67,46 +62,85 @@ CONFIG = """<?xml version="1.0"?>
 </yandex>
 """
 
-# Only this machine reaches the server, so the default user needs no password.
+ADMIN, COLLECTOR, ERASER, REPORT = "burrow_admin", "burrow_collector", "burrow_eraser", "burrow_report"
+
+# No user called default: a request without a user and password is refused.
+# The admin makes the schema and resets tables, from this machine's tools
+# only; the collector inserts; the eraser runs the collector's deletes; the
+# report reads (readonly=1 also refuses url(), SET and KILL).
 USERS = """<?xml version="1.0"?>
 <yandex>
   <profiles>
-    <default>
-      <max_memory_usage>4000000000</max_memory_usage>
-    </default>
+    <admin><max_memory_usage>4000000000</max_memory_usage></admin>
+    <collector><allow_ddl>0</allow_ddl><max_memory_usage>2000000000</max_memory_usage></collector>
+    <eraser><max_memory_usage>1000000000</max_memory_usage><max_execution_time>60</max_execution_time></eraser>
+    <report>
+      <readonly>1</readonly><max_memory_usage>4000000000</max_memory_usage><max_execution_time>600</max_execution_time>
+    </report>
   </profiles>
   <users>
-    <default>
-      <password></password>
-      <networks><ip>127.0.0.1</ip></networks>
-      <profile>default</profile>
-      <quota>default</quota>
-    </default>
+{users}
   </users>
   <quotas>
-    <default>
-      <interval>
-        <duration>3600</duration>
-        <queries>0</queries>
-        <errors>0</errors>
-        <result_rows>0</result_rows>
-        <read_rows>0</read_rows>
-        <execution_time>0</execution_time>
-      </interval>
-    </default>
+{quotas}
   </quotas>
 </yandex>
 """
 
+USER = """    <{name}>
+      <password_sha256_hex>{hash}</password_sha256_hex>
+      <networks><ip>127.0.0.1</ip></networks>
+      <profile>{profile}</profile>
+      <quota>{profile}</quota>{databases}
+    </{name}>"""
 
-def http(address, body=b"", query=None, settings="", timeout=60.0):
-    """POSTs body to the server (the SQL itself when no query is given);
-    returns the answer, raises ServerError with the server's own message on
-    a refusal."""
+# Per hour: queries, errors, and seconds of execution (0: no limit).
+QUOTAS = {"admin": (0, 0, 0), "collector": (200000, 1000, 7200), "eraser": (2000, 100, 600),
+          "report": (20000, 1000, 7200)}
+QUOTA = """    <{name}><interval>
+      <duration>3600</duration><queries>{queries}</queries><errors>{errors}</errors>
+      <result_rows>0</result_rows><read_rows>0</read_rows><execution_time>{seconds}</execution_time>
+    </interval></{name}>"""
+
+
+def users_xml(passwords):
+    """users.xml for the given {user: plain password}: only their sha256 is written."""
+    profiles = {ADMIN: "admin", COLLECTOR: "collector", ERASER: "eraser", REPORT: "report"}
+    users = []
+    for name, profile in profiles.items():
+        databases = "" if name == ADMIN else "\n      <allow_databases><database>burrow</database></allow_databases>"
+        digest = hashlib.sha256(passwords[name].encode()).hexdigest()
+        users.append(USER.format(name=name, hash=digest, profile=profile, databases=databases))
+    quotas = [QUOTA.format(name=n, queries=q, errors=e, seconds=t) for n, (q, e, t) in QUOTAS.items()]
+    return USERS.format(users="\n".join(users), quotas="\n".join(quotas))
+
+
+def secret(path):
+    """The password kept in path (0600), made the first time."""
+    path = Path(path)
+    try:
+        return path.read_text().strip()
+    except FileNotFoundError:
+        pass
+    path.parent.mkdir(parents=True, exist_ok=True, mode=0o700)
+    value = secrets.token_hex(24)
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+    with os.fdopen(fd, "w") as f:
+        f.write(value + "\n")
+    return value
+
+
+def http(address, body=b"", query=None, settings="", timeout=60.0, user=None):
+    """POSTs body to the server (the SQL itself when no query is given) as
+    user, a (name, password) pair; returns the answer, raises ServerError
+    with the server's own message on a refusal."""
     url = address + "/"
     if query is not None:
         url += "?query=" + urllib.parse.quote(query) + (f"&{settings}" if settings else "")
     request = urllib.request.Request(url, data=body, method="POST")
+    if user:
+        token = base64.b64encode(f"{user[0]}:{user[1]}".encode()).decode()
+        request.add_header("Authorization", "Basic " + token)
     try:
         with urllib.request.urlopen(request, timeout=timeout) as answer:
             return answer.read()
@@ -135,44 +169,20 @@ def port_in_use(port):
     return False
 
 
-class LocalServer:
+class LocalServer(Daemon):
     """The ClickHouse kept in DIR: config, data, log, the chosen port and the PID."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, extra_config=""):
+        """extra_config: XML the server's config holds besides its own, such as a cluster."""
         self.dir = Path(folder).resolve()
+        self.extra_config = extra_config
         self.config = self.dir / "config.xml"
         self.pid_file = self.dir / "server.pid"
         self.port_file = self.dir / "port"
 
-    # --- what is known about it -------------------------------------------
-    def port(self):
-        try:
-            return int(self.port_file.read_text().strip())
-        except (OSError, ValueError):
-            return None
-
-    def address(self):
-        port = self.port()
-        return f"http://127.0.0.1:{port}" if port else None
-
-    def pid(self):
-        """The PID of this folder's server if it is running, else None."""
-        try:
-            pid = int(self.pid_file.read_text().strip())
-        except (OSError, ValueError):
-            return None
-        try:
-            cmdline = Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")
-        except OSError:
-            return None
-        # A PID reused by another program is not ours to stop.
-        if not any(arg.endswith(str(self.config).encode()) for arg in cmdline):
-            return None
-        try:
-            state = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
-        except (OSError, IndexError):
-            return None
-        return None if state == "Z" else pid
+    def user(self, name):
+        """(name, password) of one of this server's users kept in this folder."""
+        return name, secret(self.dir / f"{name}.secret")
 
     def ready(self):
         address = self.address()
@@ -185,8 +195,14 @@ class LocalServer:
             return False
 
     # --- start and stop ---------------------------------------------------
-    def start(self, port=None, binary="clickhouse-server", timeout=120.0):
-        """Starts the server unless it runs; creates the schema; returns the address."""
+    def start(self, passwords, port=None, binary="clickhouse-server", timeout=120.0):
+        """Starts the server unless it runs, with the collector's users of
+        passwords ({user: password}) beside the admin and the report user;
+        creates the schema; returns the address."""
+        for name in (ADMIN, REPORT):
+            passwords = dict(passwords, **{name: self.user(name)[1]})
+        self.dir.mkdir(parents=True, exist_ok=True, mode=0o700)
+        write_private(self.dir / "users.xml", users_xml(passwords))
         if self.pid():
             if port and port != self.port():
                 raise ServerError(f"already running in {self.dir} on port {self.port()}, not {port}")
@@ -200,19 +216,13 @@ class LocalServer:
             raise ServerError(f"port {port}{where} is in use by another program; free it or start with --port N")
         for sub in ("data", "log"):
             (self.dir / sub).mkdir(parents=True, exist_ok=True)
-        self.config.write_text(CONFIG.format(dir=self.dir, port=port))
-        (self.dir / "users.xml").write_text(USERS)
+        self.config.write_text(CONFIG.format(dir=self.dir, port=port).replace("</yandex>",
+                                                                              self.extra_config + "</yandex>"))
         self.port_file.write_text(f"{port}\n")
-        out = open(self.dir / "log" / "console.log", "ab")
         try:
-            process = subprocess.Popen(
-                [binary, f"--config-file={self.config}"],
-                stdin=subprocess.DEVNULL, stdout=out, stderr=out, cwd=self.dir, start_new_session=True)
+            process = self.spawn([binary, f"--config-file={self.config}"], self.dir / "log" / "console.log")
         except OSError as e:
             raise ServerError(f"cannot run {binary}: {e.strerror}") from None
-        finally:
-            out.close()
-        self.pid_file.write_text(f"{process.pid}\n")
         try:
             self.wait_ready(timeout, process)
         except ServerError:
@@ -244,71 +254,45 @@ class LocalServer:
         return f"see {self.dir / 'log'}"
 
     def create_schema(self):
+        admin = self.user(ADMIN)
+        self.move_older_table(admin)
         lines = [l for l in SCHEMA.read_text().splitlines() if not l.strip().startswith("--")]
         for statement in "\n".join(lines).split(";"):
             if statement.strip():
-                http(self.address(), statement.strip().encode())
+                http(self.address(), statement.strip().encode(), user=admin)
+        if self.older:
+            # Its rows come over with their own time as the receive time.
+            http(self.address(), f"""INSERT INTO {TABLE} (event_id, name, params, game_time, timestamp_micros,
+                 session_id, app_version, platform, build_id, received_micros, ingest_id, first_copy)
+                 SELECT event_id, name, params, game_time, timestamp_micros, session_id, app_version, platform,
+                 build_id, timestamp_micros, 'moved', 18446744073709551615 - timestamp_micros
+                 FROM {self.older}""".encode(), user=admin)
 
-    def stop(self, timeout=60.0):
-        """Stops this folder's server by its PID; False when it was not running."""
-        pid = self.pid()
-        if not pid:
-            self.pid_file.unlink(missing_ok=True)
-            return False
-        os.kill(pid, signal.SIGTERM)
-        deadline = time.monotonic() + timeout
-        while self.pid() == pid:
-            if time.monotonic() > deadline:
-                os.kill(pid, signal.SIGKILL)
-                deadline = time.monotonic() + 10
-            time.sleep(0.05)
-        self.pid_file.unlink(missing_ok=True)
-        return True
+    def move_older_table(self, admin):
+        """A table made before the collector (no first_copy) is renamed so
+        the new one takes its name and its rows; the old one stays."""
+        self.older = None
+        columns = http(self.address(), b"SELECT name FROM system.columns WHERE database = 'burrow' "
+                       b"AND table = 'events'", user=admin).decode().split()
+        if columns and "first_copy" not in columns:
+            self.older = f"burrow.events_before_collector_{int(time.time())}"
+            http(self.address(), f"RENAME TABLE {TABLE} TO {self.older}".encode(), user=admin)
 
     # --- data -------------------------------------------------------------
-    def query(self, sql, body=b""):
+    def query(self, sql, user=REPORT):
+        """Runs one statement as the readonly report user (or the admin)."""
         address = self.address()
         if not address or not self.pid():
             raise ServerError(f"no server runs in {self.dir}: start it with tools/analytics-db start")
-        return http(address, body, query=sql) if body else http(address, sql.encode())
+        return http(address, sql.encode(), user=self.user(user))
 
 
-def insert_lines(address, lines, refused):
-    """Inserts NDJSON lines; a batch the server refuses is split until only
-    the refused lines are left, each handed to refused(index, message).
-    Returns how many lines went in."""
-    if not lines:
-        return 0
-    body = b"".join(line + b"\n" for _, line in lines)
-    try:
-        http(address, body, query=INSERT, settings=INSERT_SETTINGS)
-        return len(lines)
-    except ServerError as e:
-        # A missing table (404) or a gone server is no fault of the lines.
-        if e.status not in (400, 413, 422, 500):
-            raise
-        if len(lines) == 1:
-            refused(lines[0][0], str(e))
-            return 0
-    half = len(lines) // 2
-    return insert_lines(address, lines[:half], refused) + insert_lines(address, lines[half:], refused)
-
-
-def read_batches(path, batch_lines=50000, batch_bytes=16 << 20):
-    """Yields lists of (line number, bytes) from an events.jsonl, blank lines skipped."""
-    batch, size = [], 0
-    with open(path, "rb") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip(b"\r\n")
-            if not line.strip():
-                continue
-            batch.append((number, line))
-            size += len(line)
-            if len(batch) >= batch_lines or size >= batch_bytes:
-                yield batch
-                batch, size = [], 0
-    if batch:
-        yield batch
+def write_private(path, text):
+    """Writes a file only its owner reads, whatever the umask."""
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    os.fchmod(fd, 0o600)
+    with os.fdopen(fd, "w") as f:
+        f.write(text)
 
 
 def fail(message, code=1):

@@ -6,6 +6,10 @@ their event_id (the game counts them), not by the clock."""
 
 from chserver import TABLE
 
+# FINAL inside a subquery of every column: a Distributed table of 18.16
+# passes FINAL on to its shards only with the key and version columns.
+EVENTS = f"(SELECT * FROM {TABLE} FINAL)"
+
 # Seq, name, first parameter's name, then the ad reports' ad_type, placement
 # and result values.
 EVENT = ("(toUInt64OrZero(splitByChar('-', event_id)[-1]), name, params[1][1], "
@@ -17,13 +21,13 @@ SELECT count() AS events, uniqExact(session_id) AS sessions_seen,
        countIf(name = 'LoadingStart') AS runs, countIf(name = 'LoadingShooter') AS shooter_visits,
        uniqExactIf(session_id, name = 'LoadingShooter') AS shooter_sessions,
        min(timestamp_micros) AS first_micros, max(timestamp_micros) AS last_micros
-FROM {TABLE} FINAL
+FROM {EVENTS}
 """
 
 DAILY = f"""
 SELECT toString(toDate(toDateTime(intDiv(timestamp_micros, 1000000)))) AS day,
        countIf(name = 'start_analytics') AS sessions, countIf(name = 'LoadingStart') AS runs
-FROM {TABLE} FINAL
+FROM {EVENTS}
 WHERE name IN ('start_analytics', 'LoadingStart')
 GROUP BY day ORDER BY day
 """
@@ -43,7 +47,7 @@ SELECT shelter, back, revive, shooter, max_day, count() AS runs FROM (
     SELECT session_id, evs, arrayCumSum(e -> tupleElement(e, 2) = 'LoadingStart', evs) AS runs
     FROM (
       SELECT session_id, arraySort(e -> tupleElement(e, 1), groupArray({EVENT})) AS evs
-      FROM {TABLE} FINAL
+      FROM {EVENTS}
       WHERE name IN ('LoadingStart', 'ShowAds', 'LoadingShooter')
       GROUP BY session_id
     )
@@ -56,7 +60,7 @@ GROUP BY shelter, back, revive, shooter, max_day
 
 ADS = f"""
 SELECT params[1][2] AS ad_type, name, params[3][2] AS result, count() AS n
-FROM {TABLE} FINAL
+FROM {EVENTS}
 WHERE name IN ('video_ads_available', 'video_ads_watch', 'video_ads_started')
 GROUP BY ad_type, name, result
 """
@@ -93,7 +97,7 @@ SELECT placement, kind, count() AS n FROM (
       arrayCumSum(e -> tupleElement(e, 2) = 'video_ads_watch' AND tupleElement(e, 6) = 'canceled', evs) AS close_no
     FROM (
       SELECT session_id, arraySort(e -> tupleElement(e, 1), groupArray({EVENT})) AS evs
-      FROM {TABLE} FINAL
+      FROM {EVENTS}
       WHERE name IN ('ShowAds', 'LoadingStart')
          OR (name IN ('video_ads_available', 'video_ads_watch') AND params[1][2] = 'interstitial')
       GROUP BY session_id
@@ -102,4 +106,40 @@ SELECT placement, kind, count() AS n FROM (
 )
 WHERE kind != 'other'
 GROUP BY placement, kind
+"""
+
+# A player is the install id a line carries after the player's yes; a line
+# without one (an older build) counts its session as a player of its own.
+PLAYER = "if(install_id != '', install_id, session_id)"
+DAY_NUMBER = "toRelativeDayNum(toDateTime(intDiv(timestamp_micros, 1000000)))"
+
+# For each first day, how many of its players were seen again 1, 7 and 30
+# days later (age 0 is the whole cohort).
+RETENTION = f"""
+SELECT first_day, age, count() AS players FROM (
+  SELECT player, days, arrayReduce('min', days) AS first_day FROM (
+    SELECT {PLAYER} AS player, groupUniqArray({DAY_NUMBER}) AS days
+    FROM {EVENTS} GROUP BY player
+  )
+) ARRAY JOIN arrayMap(d -> d - first_day, days) AS age
+WHERE age IN (0, 1, 7, 30)
+GROUP BY first_day, age ORDER BY first_day, age
+"""
+
+# Players seen on the day, in the 7 days and in the 30 days up to it.
+ACTIVE = f"""
+SELECT window, day + k AS until, uniqExact(player) AS players FROM (
+  SELECT player, day, arrayJoin([1, 7, 30]) AS window FROM (
+    SELECT DISTINCT {PLAYER} AS player, {DAY_NUMBER} AS day FROM {EVENTS}
+  )
+) ARRAY JOIN range(window) AS k
+WHERE until <= (SELECT max({DAY_NUMBER}) FROM {TABLE})
+GROUP BY window, until ORDER BY window, until
+"""
+
+# A session lasts until the game time of its last event.
+SESSION_LENGTHS = f"""
+SELECT count() AS sessions, avg(seconds) AS mean,
+       quantilesExact(0.1, 0.25, 0.5, 0.75, 0.9, 0.99)(seconds) AS quantiles
+FROM (SELECT session_id, max(game_time) AS seconds FROM {EVENTS} GROUP BY session_id)
 """

@@ -11,30 +11,76 @@ from pathlib import Path
 import matplotlib
 
 matplotlib.use("Agg")
+# Names and parameters come from the players' lines: a "$" in one is text,
+# never the start of a formula for matplotlib to parse.
+matplotlib.rcParams["text.parse_math"] = False
+matplotlib.rcParams["text.usetex"] = False
 import matplotlib.pyplot as plt  # noqa: E402
 
 import chserver  # noqa: E402
 import queries  # noqa: E402
 
-CHARTS = ["daily", "funnel", "run_ends", "ads", "placements"]
+CHARTS = ["daily", "active", "retention", "session_lengths", "funnel", "run_ends", "ads", "placements"]
+RETURNS = (1, 7, 30)
+QUANTILES = ("p10", "p25", "p50", "p75", "p90", "p99")
 BLUE, ORANGE, GREEN, RED, GREY = "#3b6ea5", "#e08a2c", "#4f9a55", "#c0463c", "#9a9a9a"
 
 
-def fetch(address, sql):
-    answer = chserver.http(address, (sql.strip() + "\nFORMAT JSON").encode(), timeout=600)
+def fetch(address, sql, user):
+    answer = chserver.http(address, (sql.strip() + "\nFORMAT JSON").encode(), timeout=600, user=user)
     return json.loads(answer)["data"]
+
+
+def day_text(number):
+    return str(datetime.date(1970, 1, 1) + datetime.timedelta(days=int(number)))
+
+
+def retention(rows, last_day):
+    """One row per first day: its players and the share seen again 1, 7 and
+    30 days later (None while that day is still to come)."""
+    cohorts = {}
+    for r in rows:
+        cohorts.setdefault(int(r["first_day"]), {})[int(r["age"])] = int(r["players"])
+    table = []
+    for first, ages in sorted(cohorts.items()):
+        row = {"first_day": day_text(first), "players": ages.get(0, 0)}
+        for n in RETURNS:
+            row[f"d{n}"] = share(ages.get(n, 0), ages.get(0, 0)) if first + n <= last_day else None
+        table.append(row)
+    return table
+
+
+def active(rows):
+    days = {}
+    for r in rows:
+        key = {1: "dau", 7: "wau", 30: "mau"}[int(r["window"])]
+        days.setdefault(int(r["until"]), {"dau": 0, "wau": 0, "mau": 0})[key] = int(r["players"])
+    return [dict(day=day_text(d), **v) for d, v in sorted(days.items())]
+
+
+def session_lengths(row):
+    figures = {"sessions": int(row["sessions"]), "mean_seconds": round(float(row["mean"] or 0), 2)}
+    quantiles = row["quantiles"] if figures["sessions"] else [0] * len(QUANTILES)
+    figures.update({name: round(float(q), 2) for name, q in zip(QUANTILES, quantiles)})
+    return figures
 
 
 def share(part, whole):
     return round(part / whole, 4) if whole else None
 
 
-def gather(address):
+def gather(address, user):
     """Every figure of the report, as plain numbers."""
-    totals = {k: int(v) for k, v in fetch(address, queries.TOTALS)[0].items()}
-    daily = [{"day": r["day"], "sessions": int(r["sessions"]), "runs": int(r["runs"])}
-             for r in fetch(address, queries.DAILY)]
-    runs = [{k: int(v) for k, v in r.items()} for r in fetch(address, queries.RUNS)]
+
+    def ask(sql):
+        return fetch(address, sql, user)
+
+    totals = {k: int(v) for k, v in ask(queries.TOTALS)[0].items()}
+    daily = [{"day": r["day"], "sessions": int(r["sessions"]), "runs": int(r["runs"])} for r in ask(queries.DAILY)]
+    runs = [{k: int(v) for k, v in r.items()} for r in ask(queries.RUNS)]
+    last_day = totals["last_micros"] // 86_400_000_000
+    players = {"retention": retention(ask(queries.RETENTION), last_day), "active": active(ask(queries.ACTIVE)),
+               "session_lengths": session_lengths(ask(queries.SESSION_LENGTHS)[0])}
 
     def count(test):
         return sum(r["runs"] for r in runs if test(r))
@@ -62,7 +108,7 @@ def gather(address):
     ends["countdown_share"] = share(countdown, started)
 
     ads = {}
-    for r in fetch(address, queries.ADS):
+    for r in ask(queries.ADS):
         kind = ads.setdefault(r["ad_type"] or "?", {"loads": 0, "fills": 0, "no_fills": 0, "shows": 0,
                                                     "cancels": 0, "clicks": 0, "returns": 0, "started": 0})
         n, result = int(r["n"]), r["result"]
@@ -79,7 +125,7 @@ def gather(address):
         kind["fill_rate"] = share(kind["fills"], kind["loads"])
 
     placements = {}
-    for r in fetch(address, queries.PLACEMENTS):
+    for r in ask(queries.PLACEMENTS):
         row = placements.setdefault(r["placement"], {"requests": 0, "shows": 0, "cancels": 0, "fills": 0,
                                                      "no_fills": 0})
         row[r["kind"]] += int(r["n"])
@@ -90,7 +136,7 @@ def gather(address):
                "runs": count(lambda r: r["shooter"]),
                "share_of_shelter_runs": share(count(lambda r: r["shooter"] and r["shelter"]),
                                               ends["reached_shelter"])}
-    return {"totals": totals, "daily": daily, "funnel": funnel, "ends": ends, "shooter": shooter,
+    return {"totals": totals, "daily": daily, "players": players, "funnel": funnel, "ends": ends, "shooter": shooter,
             "ads": ads, "placements": dict(sorted(placements.items(), key=lambda kv: -kv[1]["requests"]))}
 
 
@@ -111,6 +157,45 @@ def chart_daily(f, ax):
     ax.set_title("Sessions and runs per day (UTC)")
     ax.set_ylim(0, max([d["runs"] for d in f["daily"]] + [d["sessions"] for d in f["daily"]] + [1]) * 1.3)
     ax.legend(loc="upper left", ncols=2)
+
+
+def chart_active(f, ax):
+    days = f["players"]["active"]
+    x = range(len(days))
+    for key, label, colour in (("dau", "daily", BLUE), ("wau", "weekly (7 days)", ORANGE),
+                               ("mau", "monthly (30 days)", GREEN)):
+        ax.plot(x, [d[key] for d in days], label=label, color=colour, marker="." if len(days) < 40 else None)
+    step = max(1, len(days) // 12)
+    ax.set_xticks(list(x)[::step], [d["day"] for d in days][::step], rotation=30, ha="right")
+    ax.set_ylim(0, max([d["mau"] for d in days] + [1]) * 1.2)
+    ax.set_title("Active players: on the day, in the 7 and the 30 days up to it")
+    ax.legend(loc="upper left", ncols=3)
+
+
+def chart_retention(f, ax):
+    rows = f["players"]["retention"]
+    keys = [f"d{n}" for n in RETURNS]
+    grid = [[float("nan") if r[k] is None else r[k] for k in keys] for r in rows]
+    ax.imshow(grid, aspect="auto", cmap="Blues", vmin=0, vmax=1)
+    for y, r in enumerate(rows):
+        for x, k in enumerate(keys):
+            if r[k] is not None and len(rows) <= 40:
+                ax.text(x, y, percent(r[k]), ha="center", va="center", color="black" if r[k] < 0.6 else "white",
+                        fontsize=8)
+    ax.set_xticks(range(len(keys)), [f"day {n}" for n in RETURNS])
+    step = max(1, len(rows) // 20)
+    ax.set_yticks(range(len(rows))[::step], [f"{r['first_day']} ({r['players']:,})" for r in rows][::step])
+    ax.set_title("Retention: the share of each first day's players seen again")
+    ax.spines[["left", "bottom"]].set_visible(False)
+
+
+def chart_session_lengths(f, ax):
+    s = f["players"]["session_lengths"]
+    bars = ax.bar(QUANTILES, [s[q] for q in QUANTILES], color=BLUE)
+    for b, q in zip(bars, QUANTILES):
+        ax.text(b.get_x() + b.get_width() / 2, s[q], f"{s[q]:,.0f} s", ha="center", va="bottom")
+    ax.set_ylim(0, max([s[q] for q in QUANTILES] + [1]) * 1.2)
+    ax.set_title(f"Session length (game seconds) by percentile, {s['sessions']:,} sessions")
 
 
 def chart_funnel(f, ax):
@@ -169,12 +254,14 @@ def chart_placements(f, ax):
     ax.legend()
 
 
-DRAW = {"daily": chart_daily, "funnel": chart_funnel, "run_ends": chart_run_ends, "ads": chart_ads,
+DRAW = {"daily": chart_daily, "active": chart_active, "retention": chart_retention,
+        "session_lengths": chart_session_lengths, "funnel": chart_funnel, "run_ends": chart_run_ends, "ads": chart_ads,
         "placements": chart_placements}
 
 
 def draw(figures, name):
-    height = 3.2 + 0.35 * len(shown_placements(figures)) if name == "placements" else 4.2
+    height = {"placements": 3.2 + 0.35 * len(shown_placements(figures)),
+              "retention": 2.2 + 0.25 * min(len(figures["players"]["retention"]), 40)}.get(name, 4.2)
     fig, ax = plt.subplots(figsize=(9, height), dpi=100)
     DRAW[name](figures, ax)
     ax.spines[["top", "right"]].set_visible(False)
@@ -225,10 +312,24 @@ def page(figures, images, source, generated):
 
     def figure(name, caption, extra=""):
         data = base64.b64encode(images[name]).decode()
+        caption = html.escape(caption)
         parts.append(f"<h2>{caption}</h2><img alt='{caption}' src='data:image/png;base64,{data}'>{extra}")
 
     figure("daily", "Sessions and runs per day", table(["day", "sessions", "runs"],
            [[d["day"], d["sessions"], d["runs"]] for d in figures["daily"]]))
+    p = figures["players"]
+    figure("active", "Active players", "<p class=note>A player is the install id a line carries after the player's "
+           "yes; a line without one counts its session as a player of its own.</p>" +
+           table(["day", "daily", "weekly", "monthly"],
+                 [[d["day"], d["dau"], d["wau"], d["mau"]] for d in p["active"]]))
+    figure("retention", "Retention by first day", table(
+        ["first day", "players"] + [f"day {n}" for n in RETURNS],
+        [[r["first_day"], r["players"]] + [percent(r[f"d{n}"]) if r[f"d{n}"] is not None else "…" for n in RETURNS]
+         for r in p["retention"]]))
+    s_len = p["session_lengths"]
+    figure("session_lengths", "Session length", table(
+        ["sessions", "mean"] + list(QUANTILES),
+        [[s_len["sessions"], f"{s_len['mean_seconds']:,.1f} s"] + [f"{s_len[q]:,.1f} s" for q in QUANTILES]]))
     figure("funnel", "Run funnel", table(["step", "count", "go on from the step before"],
            [[f["step"], f["count"], percent(f["share_of_previous"])] for f in figures["funnel"]]))
     figure("run_ends", "How runs end", table(["", "runs", "share of runs"], [
@@ -256,11 +357,12 @@ def html_page(parts):
             f"<style>{STYLE}</style></head><body>" + "\n".join(parts) + "</body></html>\n")
 
 
-def write(address, out_dir, source=None):
-    """Writes report.html, the PNG charts and report.json into out_dir; returns the figures."""
+def write(address, out_dir, user, source=None):
+    """Writes report.html, the PNG charts and report.json into out_dir,
+    reading as user (name, password); returns the figures."""
     out = Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
-    figures = gather(address)
+    figures = gather(address, user)
     empty = figures["totals"]["events"] == 0
     images = {} if empty else {name: draw(figures, name) for name in CHARTS}
     for name in CHARTS:

@@ -1,10 +1,13 @@
--- The game's analytics events, one row per line the game sends.
--- A batch sent twice (the collector answered late, the game retried) lands
--- twice; event_id tells the copies apart from real events, so every query
--- reads the table with FINAL (or groups by event_id). Two real events always
+-- The game's analytics events, one row per line the collector accepted.
+-- A batch sent twice (the collector's answer was lost, the game retried)
+-- lands twice; (session_id, event_id) tells the copies apart from real
+-- events, so every query reads the table with FINAL. Two real events always
 -- have different ids, even in the same microsecond.
--- app_version, platform and build_id are empty for lines from builds that
--- did not send them.
+-- The first copy wins: first_copy is 2^64-1 minus the collector's receive
+-- time, and the ReplacingMergeTree keeps the row where it is highest, so a
+-- later line with the same ids never replaces the one that came first.
+-- app_version, platform, build_id and install_id are empty for lines from
+-- builds that did not send them.
 CREATE DATABASE IF NOT EXISTS burrow;
 
 CREATE TABLE IF NOT EXISTS burrow.events (
@@ -16,7 +19,11 @@ CREATE TABLE IF NOT EXISTS burrow.events (
     session_id String,
     app_version String,
     platform String,
-    build_id String
-) ENGINE = ReplacingMergeTree
+    build_id String,
+    install_id String,
+    received_micros UInt64,
+    ingest_id String,
+    first_copy UInt64
+) ENGINE = ReplacingMergeTree(first_copy)
 PARTITION BY toYYYYMM(toDateTime(intDiv(timestamp_micros, 1000000)))
 ORDER BY (session_id, event_id);
