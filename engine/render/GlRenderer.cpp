@@ -1,6 +1,9 @@
 #include "engine/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/RenderScale.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/StaticFold.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -23,124 +27,23 @@ namespace eng {
 
 namespace {
 
-// Light is worked out per vertex: the primitives' faces are flat, and the
-// models' own shading is baked into their vertex colours. Ambient comes from
-// the sky on faces turned up and from the ground on faces turned down. The
-// fog factor is affine in view depth and so interpolates exactly; only its
-// clamp is left to the fragment.
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormal;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 aColor;
-uniform mat4 uView, uProj;
-uniform vec3 uLightDir, uLightColor, uSky, uGround;
-uniform vec2 uFog;
-out vec3 vLight;
-out vec4 vColor;
-out vec2 vUv;
-out float vFog;
-void main() {
-  vec4 view = uView * iModel * vec4(aPos, 1.0);
-  vec3 n = normalize(iNormal * aNormal);
-  float lambert = max(dot(n, -uLightDir), 0.0);
-  vColor = iColor * aColor;
-  vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * lambert;
-  vUv = aUv;
-  vFog = uFog.y > uFog.x ? (-view.z - uFog.x) / (uFog.y - uFog.x) : 0.0;
-  gl_Position = uProj * view;
-})";
-
-// Colours without a picture skip the texture fetch: most of the scene.
-const char* kMeshFs = R"(
-in vec3 vLight;
-in vec4 vColor;
-in vec2 vUv;
-in float vFog;
-uniform vec3 uFogColor, uEmissive;
-out vec4 oColor;
-#ifdef TEXTURED
-uniform sampler2D uTex;
-#endif
-void main() {
-#ifdef TEXTURED
-  vec4 base = vColor * texture(uTex, vUv);
-#else
-  vec4 base = vColor;
-#endif
-  oColor = vec4(mix(base.rgb * vLight + uEmissive, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
-})";
-
-// The overdraw view: every fragment shaded adds one step to the red channel.
-const char* kCountFs = R"(
-out vec4 oColor;
-void main() {
-  oColor = vec4(1.0 / 255.0, 0.0, 0.0, 1.0);
-})";
-
-const char* kUiVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-})";
-
-const char* kUiFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform int uAlphaOnly;
-out vec4 oColor;
-#ifdef TEXTURED
-uniform sampler2D uTex;
-#endif
-void main() {
-#ifdef TEXTURED
-  vec4 t = texture(uTex, vUv);
-  oColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
-#else
-  oColor = vColor;
-#endif
-})";
-
-// One triangle over the whole screen: the overdraw counts turned into colours.
-const char* kBlitVs = R"(
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
-  vUv = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
-})";
-
-// Fragments per pixel: none black, one blue, two green, three yellow, four
-// orange, five red, eight and more white.
-const char* kRampFs = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-  float n = texture(uTex, vUv).r * 255.0;
-  vec3 c = n < 0.5 ? vec3(0.0)
-         : n < 1.5 ? vec3(0.1, 0.2, 0.9)
-         : n < 2.5 ? vec3(0.1, 0.8, 0.2)
-         : n < 3.5 ? vec3(0.95, 0.9, 0.1)
-         : n < 4.5 ? vec3(1.0, 0.55, 0.0)
-         : mix(vec3(0.9, 0.05, 0.05), vec3(1.0), clamp((n - 5.0) / 3.0, 0.0, 1.0));
-  oColor = vec4(c, 1.0);
-})";
-
 // Per-object data read once per instance: the model matrix in 3..6, the
 // normal matrix in 7..9, the colour in 10. The vertex colour is 11: models
 // carry one, primitives read the constant white.
 constexpr unsigned kInstanceFirst = 3, kInstanceEnd = 11, kVertexColor = 11;
+
+// Whether any of the box can be inside the view: no clip plane has all
+// eight corners outside it.
+bool InView(const glm::mat4& viewProj, const glm::vec3& lo, const glm::vec3& hi) {
+  glm::mat4 m = glm::transpose(viewProj);  // rows
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {1.f, -1.f}) {
+      glm::vec4 plane = m[3] + sign * m[axis];
+      glm::vec3 far{plane.x > 0 ? hi.x : lo.x, plane.y > 0 ? hi.y : lo.y, plane.z > 0 ? hi.z : lo.z};
+      if (glm::dot(glm::vec3(plane), far) + plane.w < 0.f) return false;
+    }
+  return true;
+}
 
 // Whether every quad of a picture command covers at least as many screen
 // pixels as it reads texels.
@@ -156,6 +59,15 @@ bool Magnified(const UiDrawList& list, const UiDrawCommand& c) {
 }
 
 }  // namespace
+
+// Hands the pages freed by the models' decoding back to the system: the
+// scene's loader thread decoded them in an allocator arena of its own, which
+// keeps its free pages otherwise.
+void GlRenderer::ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // Points the instance attributes of the bound vertex array at the instances from `first` on.
 void GlRenderer::PointInstances(std::size_t first) {
@@ -186,6 +98,7 @@ GlRenderer::~GlRenderer() {
   if (mUiEbo) glDeleteBuffers(1, &mUiEbo);
   if (mBlitVao) glDeleteVertexArrays(1, &mBlitVao);
   if (mUiMagSampler) glDeleteSamplers(1, &mUiMagSampler);
+  if (mSceneSampler) glDeleteSamplers(1, &mSceneSampler);
   if (mTargetFbo) glDeleteFramebuffers(1, &mTargetFbo);
   if (mTargetColor) glDeleteTextures(1, &mTargetColor);
   if (mTargetDepth) glDeleteRenderbuffers(1, &mTargetDepth);
@@ -196,9 +109,10 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   // Only what a frame draws at start: the overdraw view's programs are
   // compiled when it is first switched on.
   const char* textured = "#define TEXTURED\n";
-  if (!mMeshShader.Build(gles, kMeshVs, kMeshFs, error) ||
-      !mTexturedMeshShader.Build(gles, kMeshVs, kMeshFs, error, textured) ||
-      !mUiShader.Build(gles, kUiVs, kUiFs, error) || !mTexturedUiShader.Build(gles, kUiVs, kUiFs, error, textured))
+  if (!mMeshShader.Build(gles, shaders::kMeshVs, shaders::kMeshFs, error) ||
+      !mTexturedMeshShader.Build(gles, shaders::kMeshVs, shaders::kMeshFs, error, textured) ||
+      !mUiShader.Build(gles, shaders::kUiVs, shaders::kUiFs, error) ||
+      !mTexturedUiShader.Build(gles, shaders::kUiVs, shaders::kUiFs, error, textured))
     return false;
   glGenVertexArrays(1, &mBlitVao);
   // Pictures drawn at full size or larger: the mip level is always the first,
@@ -208,6 +122,14 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   glSamplerParameteri(mUiMagSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(mUiMagSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // The scene's materials read one mip level, not a blend of two: the
+  // software rasterizer then fetches half the texels per pixel, and the
+  // small repeating material pictures look the same.
+  glGenSamplers(1, &mSceneSampler);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(mSceneSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   mTimer.Init(gles);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &mWhite);
@@ -238,8 +160,9 @@ bool GlRenderer::Init(bool gles, std::string& error) {
 void GlRenderer::SetOverdrawView(bool on) {
   if (on && !mRampShader.id()) {
     std::string error;
-    if (!mCountMeshShader.Build(mGles, kMeshVs, kCountFs, error) ||
-        !mCountUiShader.Build(mGles, kUiVs, kCountFs, error) || !mRampShader.Build(mGles, kBlitVs, kRampFs, error)) {
+    if (!mCountMeshShader.Build(mGles, shaders::kMeshVs, shaders::kCountFs, error) ||
+        !mCountUiShader.Build(mGles, shaders::kUiVs, shaders::kCountFs, error) ||
+        !mRampShader.Build(mGles, shaders::kBlitVs, shaders::kRampFs, error)) {
       Log::Error("overdraw view: " + error);
       return;
     }
@@ -354,21 +277,33 @@ const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
                                }),
                 mModels.end());
   GpuModel& g = *mModels.emplace_back(std::make_unique<GpuModel>());
-  g.model = Ref<Model>(const_cast<Model*>(&model));
+  auto& writable = const_cast<Model&>(model);  // its decoded copy is the renderer's to drop
+  g.model = Ref<Model>(&writable);
   g.key = &model;
+  if (!writable.EnsureGeometry()) {
+    Log::Error("model " + model.path + ": its file cannot be read again; it is not drawn");
+    return g;
+  }
   for (const ModelPart& part : model.parts) {
     GpuMesh& m = g.parts.emplace_back(Allocate(part.vertices.size(), part.indices.size()));
     m.emissive = model.materials[std::size_t(part.material)].emissive;
     std::size_t vertexAt = 0, indexAt = 0;
     Append(m, part.vertices, part.indices, vertexAt, indexAt);
   }
+  mUploaded.push_back(g.model);
   return g;
 }
 
 void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
   static unsigned sNextFold = 0;  // ids unique across renderers, so a new context folds again
   StaticFold fold;
-  for (ModelRenderer* r : renderers) fold.Add(*r->model.Get(), r->transform().LocalToWorld(), r->color);
+  for (ModelRenderer* r : renderers) {
+    Model& model = *r->model.Get();
+    if (model.EnsureGeometry())
+      fold.Add(model, r->transform().LocalToWorld(), r->color);
+    else
+      Log::Error("model " + model.path + ": its file cannot be read again; it is not drawn");
+  }
   Fold& f = mFolds.emplace_back();
   f.id = ++sNextFold;
   f.seen = mFrame;
@@ -383,8 +318,12 @@ void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
     });
     f.textures.push_back(TextureFor(looks[i].texture));
     f.bounds.emplace_back(looks[i].boundsMin, looks[i].boundsMax);
+    f.flat.push_back(looks[i].flat);
   }
-  for (ModelRenderer* r : renderers) r->mFold = f.id;
+  for (ModelRenderer* r : renderers) {
+    r->mFold = f.id;
+    mUploaded.push_back(r->model);
+  }
 }
 
 unsigned GlRenderer::TextureFor(const Picture* cpicture) {
@@ -556,7 +495,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       const GpuMesh* m = MeshFor(r->mesh);
       if (!m) continue;
       glm::mat4 model = o.transform().LocalToWorld();
-      mDraws.push_back({m, TextureFor(r->picture.Get()), model, r->color, -(view * model[3]).z, 0});
+      mDraws.push_back({m, TextureFor(r->picture.Get()), model, r->color, -(view * model[3]).z, 0, false});
     }
     for (ModelRenderer* r : o.GetComponents<ModelRenderer>()) {
       const Model* model = r->model.Get();
@@ -575,13 +514,21 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       for (std::size_t i = 0; i < g.parts.size(); ++i) {
         const ModelPart& part = model->parts[i];
         glm::vec4 color = r->color * model->materials[std::size_t(part.material)].baseColor;
-        mDraws.push_back({&g.parts[i], TextureFor(model->TextureOf(part)), world, color, depth, 0});
+        mDraws.push_back({&g.parts[i], TextureFor(model->TextureOf(part)), world, color, depth, 0, false});
       }
     }
   });
   if (!mToFold.empty()) {
     FoldModels(mToFold);
     mToFold.clear();
+  }
+  // The GPU holds them now: a new context, another scene's fold or a model
+  // first shown later reads its file again.
+  if (!mUploaded.empty()) {
+    for (Ref<Model>& m : mUploaded)
+      if (Model* model = m.Get()) model->DropGeometry();
+    mUploaded.clear();
+    ReturnFreedMemory();
   }
   // A fold none of whose renderers was met this frame belongs to a scene that is gone.
   mFolds.erase(std::remove_if(mFolds.begin(), mFolds.end(),
@@ -592,16 +539,21 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
                               }),
                mFolds.end());
   glm::vec3 eye = cam->transform().position();
+  glm::mat4 viewProj = proj * view;
   for (const Fold& f : mFolds)
     for (std::size_t i = 0; i < f.batches.size(); ++i) {
+      if (!InView(viewProj, f.bounds[i].first, f.bounds[i].second)) continue;
       glm::vec3 outside = glm::max(glm::max(f.bounds[i].first - eye, eye - f.bounds[i].second), glm::vec3(0.f));
-      mDraws.push_back({&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0});
+      mDraws.push_back(
+          {&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0, f.flat[i]});
     }
   if (mDraws.empty()) return;
   // Nearest first, so the depth test throws away hidden fragments before they
-  // are shaded; then objects of one mesh and picture gather into one instanced
-  // draw, the group of the nearest object first.
-  std::stable_sort(mDraws.begin(), mDraws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+  // are shaded; floors and ceilings after everything else, since walls and
+  // furniture cover much of them. Then objects of one mesh and picture gather
+  // into one instanced draw, the group of the nearest object first.
+  std::stable_sort(mDraws.begin(), mDraws.end(),
+                   [](const Draw& a, const Draw& b) { return a.flat != b.flat ? b.flat : a.depth < b.depth; });
   for (std::size_t i = 0, groups = 0; i < mDraws.size(); ++i) {
     std::size_t j = 0;
     while (j < i && (mDraws[j].mesh != mDraws[i].mesh || mDraws[j].texture != mDraws[i].texture)) ++j;
@@ -616,6 +568,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
+  glBindSampler(0, mSceneSampler);
   const Shader* current = textured;                          // the last one given its uniforms is bound
   glm::vec3 emissive[2] = {glm::vec3(0.f), glm::vec3(0.f)};  // as the plain and the textured shader have it
   for (std::size_t first = 0; first < mDraws.size();) {
@@ -640,6 +593,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
     first = end;
   }
   glBindVertexArray(0);
+  glBindSampler(0, 0);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {

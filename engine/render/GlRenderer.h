@@ -80,6 +80,7 @@ class GlRenderer {
     std::vector<GpuMesh> batches;
     std::vector<unsigned> textures;
     std::vector<std::pair<glm::vec3, glm::vec3>> bounds;
+    std::vector<bool> flat;  // batches of floors and ceilings, drawn last
     std::uint64_t seen = 0;  // the frame that last met one of its renderers
   };
   struct Instance {  // what the mesh shader reads once per object
@@ -94,8 +95,10 @@ class GlRenderer {
     glm::vec4 color;
     float depth;        // view distance of the object's origin
     std::size_t group;  // draws of one mesh and texture share a group
+    bool flat;          // a fold's floors and ceilings
   };
   static void PointInstances(std::size_t first);
+  static void ReturnFreedMemory();
   void DrawMeshes(World& world, const glm::ivec2& size);
   // Binds the off-screen target of that size, made or remade as needed.
   void BindTarget(const glm::ivec2& size);
@@ -129,12 +132,13 @@ class GlRenderer {
   std::size_t mModelBytes = 0;
   std::vector<std::pair<Ref<Picture>, unsigned>> mTextures;
   unsigned mWhite = 0;
-  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0, mUiMagSampler = 0;
+  unsigned mUiVao = 0, mUiVbo = 0, mUiEbo = 0, mUiMagSampler = 0, mSceneSampler = 0;
   std::uint64_t mUiRevision = 0;  // of the UI list now in mUiVbo and mUiEbo
   // Kept to reuse their storage frame to frame.
   std::vector<Draw> mDraws;
   std::vector<Instance> mInstances;
   std::vector<ModelRenderer*> mToFold;
+  std::vector<Ref<Model>> mUploaded;  // this frame's, whose decoded copy goes after the fold
   std::vector<GpuVertex> mPacked;
   std::vector<std::uint16_t> mPackedIndices;
   unsigned mInstanceVbo = 0;

@@ -46,6 +46,15 @@ class Model : public Asset {
   const Picture* TextureOf(const ModelPart& part) const;
   std::size_t Bytes() const;
 
+  /// Whether every part holds its vertices and indices.
+  bool HasGeometry() const;
+  /// Reads the parts' vertices and indices again from the file when they were
+  /// dropped; false when they cannot be (no file, or it changed since).
+  bool EnsureGeometry();
+  /// Frees the parts' vertices and indices when the file can give them again.
+  /// Materials, pictures, bounds and the parts' materials stay.
+  void DropGeometry();
+
   /// Reads a .glb file; on a broken file, one line naming it and what is wrong.
   static std::unique_ptr<Asset> LoadFile(const std::string& path, std::string& error);
 };

@@ -5,42 +5,74 @@
 
 namespace eng {
 
+namespace {
+// A face whose normal is within about 25 degrees of straight up or down.
+constexpr float kFlat = 0.9f;
+}  // namespace
+
+StaticFold::Look& StaticFold::LookFor(const Picture* texture, const glm::vec3& emissive, bool flat) {
+  auto it = std::find_if(mLooks.begin(), mLooks.end(), [&](const Look& l) {
+    return l.texture == texture && l.emissive == emissive && l.flat == flat;
+  });
+  if (it != mLooks.end()) return *it;
+  mPlaced.emplace_back();
+  return mLooks.emplace_back(Look{texture, emissive, flat});
+}
+
 void StaticFold::Add(const Model& model, const glm::mat4& world, const glm::vec4& tint) {
+  std::vector<glm::vec3> at;
+  std::vector<char> used;
   for (const ModelPart& part : model.parts) {
     const ModelMaterial& material = model.materials[std::size_t(part.material)];
-    const Picture* texture = model.TextureOf(part);
-    auto it = std::find_if(mLooks.begin(), mLooks.end(),
-                           [&](const Look& l) { return l.texture == texture && l.emissive == material.emissive; });
-    if (it == mLooks.end()) {
-      mLooks.push_back({texture, material.emissive});
-      mPlaced.emplace_back();
-      it = mLooks.end() - 1;
+    at.clear();
+    for (const ModelVertex& v : part.vertices) at.push_back(glm::vec3(world * glm::vec4(v.position, 1.f)));
+    std::vector<std::uint32_t> byFacing[2];
+    const auto& in = part.indices;
+    for (std::size_t i = 0; i + 2 < in.size(); i += 3) {
+      glm::vec3 n = glm::cross(at[in[i + 1]] - at[in[i]], at[in[i + 2]] - at[in[i]]);
+      float length = glm::length(n);
+      bool flat = length > 0.f && std::abs(n.y) > kFlat * length;
+      byFacing[flat].push_back(std::uint32_t(i));
     }
-    Look& look = *it;
-    look.vertices += part.vertices.size();
-    look.indices += part.indices.size();
-    for (int corner = 0; corner < 8; ++corner) {
-      glm::vec3 at{corner & 1 ? model.boundsMax.x : model.boundsMin.x,
-                   corner & 2 ? model.boundsMax.y : model.boundsMin.y,
-                   corner & 4 ? model.boundsMax.z : model.boundsMin.z};
-      at = glm::vec3(world * glm::vec4(at, 1.f));
-      look.boundsMin = glm::min(look.boundsMin, at);
-      look.boundsMax = glm::max(look.boundsMax, at);
+    for (bool flat : {false, true}) {
+      std::vector<std::uint32_t>& triangles = byFacing[flat];
+      if (triangles.empty()) continue;
+      Look& look = LookFor(model.TextureOf(part), material.emissive, flat);
+      used.assign(part.vertices.size(), 0);
+      for (std::uint32_t t : triangles)
+        for (int c = 0; c < 3; ++c) used[in[t + std::uint32_t(c)]] = 1;
+      for (std::size_t v = 0; v < used.size(); ++v) {
+        if (!used[v]) continue;
+        ++look.vertices;
+        look.boundsMin = glm::min(look.boundsMin, at[v]);
+        look.boundsMax = glm::max(look.boundsMax, at[v]);
+      }
+      look.indices += triangles.size() * 3;
+      mPlaced[std::size_t(&look - mLooks.data())].push_back(
+          {&model, &part, world, material.baseColor * tint, std::move(triangles)});
     }
-    mPlaced[std::size_t(it - mLooks.begin())].push_back({&model, &part, world, material.baseColor * tint});
   }
 }
 
 void StaticFold::Write(std::size_t look, const Sink& out) const {
   std::vector<ModelVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> indices, remap;
   std::uint32_t base = 0;
+  constexpr std::uint32_t kUnused = ~0u;
   for (const Placed& p : mPlaced[look]) {
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.world)));
     // A mirroring transform turns the winding round: turn it back.
     bool flip = glm::determinant(glm::mat3(p.world)) < 0.f;
+    const auto& in = p.part->indices;
+    // Only the vertices this look's triangles use, in the part's order.
+    remap.assign(p.part->vertices.size(), kUnused);
+    for (std::uint32_t t : p.triangles)
+      for (std::uint32_t c = 0; c < 3; ++c) remap[in[t + c]] = 0;
     vertices.clear();
-    for (const ModelVertex& v : p.part->vertices) {
+    for (std::size_t i = 0; i < remap.size(); ++i) {
+      if (remap[i] == kUnused) continue;
+      remap[i] = std::uint32_t(vertices.size());
+      const ModelVertex& v = p.part->vertices[i];
       ModelVertex& o = vertices.emplace_back(v);
       o.position = glm::vec3(p.world * glm::vec4(v.position, 1.f));
       glm::vec3 n = normalMatrix * v.normal;
@@ -49,11 +81,10 @@ void StaticFold::Write(std::size_t look, const Sink& out) const {
         o.color[c] = std::uint8_t(std::lround(std::clamp(float(v.color[c]) * p.factor[c], 0.f, 255.f)));
     }
     indices.clear();
-    const auto& in = p.part->indices;
-    for (std::size_t i = 0; i + 2 < in.size(); i += 3) {
-      indices.push_back(base + in[i]);
-      indices.push_back(base + in[flip ? i + 2 : i + 1]);
-      indices.push_back(base + in[flip ? i + 1 : i + 2]);
+    for (std::uint32_t t : p.triangles) {
+      indices.push_back(base + remap[in[t]]);
+      indices.push_back(base + remap[in[flip ? t + 2 : t + 1]]);
+      indices.push_back(base + remap[in[flip ? t + 1 : t + 2]]);
     }
     out(vertices, indices);
     base += std::uint32_t(vertices.size());

@@ -2,7 +2,9 @@
 // Static models folded into one vertex batch per look: every part with the
 // same texture and glow joins one batch, its vertices moved into world space
 // and its material colour and tint multiplied into its vertex colours, so
-// that a whole room draws in a few calls. The batches are written out one
+// that a whole room draws in a few calls. Faces turned up or down (floors,
+// ceilings, table tops) go into batches of their own, so that they can be
+// drawn after the walls and furniture that cover most of them. The batches are written out one
 // placed part at a time, straight into their buffers: no copy of a whole
 // batch is ever held.
 
@@ -21,6 +23,7 @@ class StaticFold {
   struct Look {
     const Picture* texture = nullptr;
     glm::vec3 emissive{0.f};
+    bool flat = false;  // its faces are turned up or down
     std::size_t vertices = 0, indices = 0;
     glm::vec3 boundsMin{INFINITY}, boundsMax{-INFINITY};  // of its placed models' boxes
   };
@@ -38,8 +41,10 @@ class StaticFold {
     const Model* model;
     const ModelPart* part;
     glm::mat4 world;
-    glm::vec4 factor;  // material colour times tint
+    glm::vec4 factor;                      // material colour times tint
+    std::vector<std::uint32_t> triangles;  // the part's triangles in this look, by first index
   };
+  Look& LookFor(const Picture* texture, const glm::vec3& emissive, bool flat);
   std::vector<Look> mLooks;
   std::vector<std::vector<Placed>> mPlaced;  // by look
 };

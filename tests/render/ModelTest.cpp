@@ -116,8 +116,8 @@ TEST_F(ModelFiles, FoldingGathersEveryCopyByLookInWorldSpaceTintedAndKeepsFacesO
   ASSERT_EQ(looks.size(), 2u);
   EXPECT_EQ(looks[0].texture, nullptr);
   EXPECT_EQ(looks[1].texture, m->TextureOf(m->parts[1]));
-  EXPECT_EQ(looks[0].boundsMin, glm::vec3(-1, 1, 0));  // the whole model's box, placed twice
-  EXPECT_EQ(looks[0].boundsMax, glm::vec3(11, 2, 0));
+  EXPECT_EQ(looks[0].boundsMin, glm::vec3(0, 1, 0));  // the red half's box, placed twice
+  EXPECT_EQ(looks[0].boundsMax, glm::vec3(10, 2, 0));
   for (std::size_t look = 0; look < looks.size(); ++look) {
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -142,6 +142,44 @@ TEST_F(ModelFiles, FoldingGathersEveryCopyByLookInWorldSpaceTintedAndKeepsFacesO
       EXPECT_GE(vertices[4].position.x, 0.f);
       EXPECT_EQ(vertices[4].color[0], 255);
     }
+  }
+}
+
+TEST(StaticFold, FloorsAndCeilingsGoIntoBatchesOfTheirOwnWithOnlyTheVerticesTheyUse) {
+  // One part: a wall quad, then a floor quad laid down by the placement.
+  Model m;
+  m.materials.push_back({});
+  ModelPart& part = m.parts.emplace_back();
+  auto quad = [&](glm::vec3 o, glm::vec3 u, glm::vec3 v) {
+    auto first = std::uint32_t(part.vertices.size());
+    for (glm::vec3 p : {o, o + u, o + u + v, o + v})
+      part.vertices.push_back({p, glm::cross(u, v), {}, {255, 255, 255, 255}});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) part.indices.push_back(first + i);
+  };
+  quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0});     // standing in the xy plane
+  quad({0, 0, 5}, {1, 0, 0}, {0, 0, 1});     // lying in the xz plane
+  quad({0, 0, 9}, {1, 0, 0}, {0, 1, 0.3f});  // a steep ramp stands
+  StaticFold fold;
+  fold.Add(m, glm::translate(glm::mat4(1.f), glm::vec3(0, 2, 0)), glm::vec4(1));
+  const auto& looks = fold.Looks();
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_FALSE(looks[0].flat);
+  EXPECT_TRUE(looks[1].flat);
+  EXPECT_EQ(looks[0].vertices, 8u);
+  EXPECT_EQ(looks[1].vertices, 4u);
+  EXPECT_EQ(looks[1].boundsMin, glm::vec3(0, 2, 5));
+  EXPECT_EQ(looks[1].boundsMax, glm::vec3(1, 2, 6));
+  std::vector<ModelVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  fold.Write(1, [&](std::span<const ModelVertex> v, std::span<const std::uint32_t> i) {
+    vertices.assign(v.begin(), v.end());
+    indices.assign(i.begin(), i.end());
+  });
+  ASSERT_EQ(vertices.size(), 4u);
+  ASSERT_EQ(indices.size(), 6u);
+  for (std::uint32_t i : indices) {
+    ASSERT_LT(i, 4u);
+    EXPECT_EQ(vertices[i].position.y, 2.f);
   }
 }
 

@@ -120,17 +120,7 @@ TEST_F(RenderFixture, ModelsShowMaterialPictureAndVertexColourTheSameStaticOrNot
   auto owned = Model::LoadFile(std::string(BURROW_FIXTURES) + "/models/two-looks.glb", err);
   ASSERT_TRUE(owned) << err;
   Model& model = static_cast<Model&>(*owned);
-  for (bool isStatic : {false, true}) {
-    SCOPED_TRACE(isStatic ? "static" : "moving");
-    rt.world().NewScene(isStatic ? "static" : "moving");
-    CameraAt({0, 1.5f, -2.5f}).GetComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
-    auto& sun = rt.world().CreateObject("Sun").AddComponent<Light>();
-    sun.intensity = 0;
-    sun.ambientColor = {1, 1, 1, 1};  // the colours as they are
-    auto& r = rt.world().CreateObject("Sign").AddComponent<ModelRenderer>();
-    r.model = Ref<Model>(&model);
-    r.isStatic = isStatic;
-    Frames(2);
+  auto expectDrawn = [&] {
     glm::ivec2 s = window->Size();
     // Left of centre the red material (x is to the right), right of it the
     // green picture times the vertex colours' grey.
@@ -141,6 +131,42 @@ TEST_F(RenderFixture, ModelsShowMaterialPictureAndVertexColourTheSameStaticOrNot
     EXPECT_EQ(green.r + green.b, 0);
     Rgb above = At(s.x / 2, s.y / 20);
     EXPECT_EQ(above.r + above.g + above.b, 0);
+  };
+  // The decoded copy goes once the GPU holds it; each way of meeting the
+  // model again reads it back: another scene, a lost context, a hidden
+  // object shown later beside a fold of the same model.
+  struct Case {
+    const char* what;
+    bool isStatic, shownLater;
+  };
+  for (Case c : {Case{"moving", false, false}, Case{"static", true, false}, Case{"shown later", false, true}}) {
+    SCOPED_TRACE(c.what);
+    rt.world().NewScene(c.what);
+    CameraAt({0, 1.5f, -2.5f}).GetComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto& sun = rt.world().CreateObject("Sun").AddComponent<Light>();
+    sun.intensity = 0;
+    sun.ambientColor = {1, 1, 1, 1};  // the colours as they are
+    auto& sign = rt.world().CreateObject("Sign");
+    auto& r = sign.AddComponent<ModelRenderer>();
+    r.model = Ref<Model>(&model);
+    r.isStatic = c.isStatic;
+    if (c.shownLater) {
+      auto& behind = rt.world().CreateObject("Behind");  // folded, out of sight
+      behind.transform().localPosition = {0, 0, -10};
+      auto& folded = behind.AddComponent<ModelRenderer>();
+      folded.model = Ref<Model>(&model);
+      folded.isStatic = true;
+      sign.SetActive(false);
+      Frames(2);
+      EXPECT_FALSE(model.HasGeometry());
+      sign.SetActive(true);
+    }
+    Frames(2);
+    expectDrawn();
+    EXPECT_FALSE(model.HasGeometry());
+    window->ReloadGraphics();
+    Frames(2);
+    expectDrawn();
   }
 }
 
