@@ -160,7 +160,7 @@ class RecordingBackend : public AudioBackend {
   float* master;
   RecordingBackend(std::vector<float>* v, float* m) : volumes(v), master(m) {}
   const char* Name() const override { return "recording"; }
-  int Play(AudioClip&, float volume, bool) override {
+  int Play(AudioClip&, float volume, bool, float) override {
     volumes->push_back(volume);
     return int(volumes->size());
   }
@@ -244,9 +244,9 @@ TEST(SdlAudioTest, LoopsStreamOneAtATimeAndTheRestAreDecoded) {
   auto backend = SdlMixerBackend::Open(err);
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(backend) << err;
-  int fromBytes = backend->Play(*moved, 0.5f, true);
-  int streamed = backend->Play(*music, 0.5f, true);
-  int decoded = backend->Play(*second, 0.5f, true);
+  int fromBytes = backend->Play(*moved, 0.5f, true, 1.f);
+  int streamed = backend->Play(*music, 0.5f, true, 1.f);
+  int decoded = backend->Play(*second, 0.5f, true, 1.f);
   for (int v : {streamed, decoded, fromBytes}) EXPECT_GE(v, 0);
   EXPECT_NE(streamed, decoded);
   backend->SetMasterVolume(0.25f);
@@ -256,7 +256,7 @@ TEST(SdlAudioTest, LoopsStreamOneAtATimeAndTheRestAreDecoded) {
   backend->Stop(streamed);
   EXPECT_FALSE(backend->IsPlaying(streamed));
   EXPECT_TRUE(backend->IsPlaying(decoded));
-  int again = backend->Play(*music, 1.f, true);
+  int again = backend->Play(*music, 1.f, true, 1.f);
   EXPECT_TRUE(backend->IsPlaying(again));
   EXPECT_FALSE(backend->IsPlaying(streamed)) << "an old voice is not the new one on the same stream";
   backend->Stop(decoded);
