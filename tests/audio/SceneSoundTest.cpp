@@ -88,7 +88,7 @@ TEST_F(SceneSoundTest, AClickOutlivesTheSceneItsButtonReplaces) {
       ASSERT_TRUE(rt.ui().ClickAt(button, err)) << err;
       if (button != c.presses.back()) rt.Frame();
     }
-    const eng::PlayedSound& click = rt.audio().Played().back();
+    eng::PlayedSound click = rt.audio().Played().back();  // a copy: the next frame adds to the record
     ASSERT_EQ(click.clip, "sounds/click");
     rt.Frame();
     ASSERT_EQ(rt.world().ActiveScene()->buildIndex(), c.next);
