@@ -18,11 +18,21 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(AudioClip& oneShot, float volumeScale) {
+  SoundVariant plain;
+  plain.volume = volumeScale;
+  PlayOneShot(oneShot, plain);
+}
+
+void AudioSource::PlayOneShot(AudioClip& oneShot, const SoundVariant& variant) {
   AudioSystem* audio = System();
   if (!audio) return;
   std::erase_if(mOneShots, [&](int v) { return !audio->IsPlaying(v); });
-  int voice = audio->Start(oneShot, *this, volume * volumeScale, false, true);
+  int voice = audio->Start(oneShot, *this, volume * variant.volume, false, true, variant);
   if (voice >= 0) mOneShots.push_back(voice);
+}
+
+void AudioSource::PlayToEnd(AudioClip& oneShot, float volumeScale) {
+  if (AudioSystem* audio = System()) audio->Start(oneShot, *this, volume * volumeScale, false, true);
 }
 
 void AudioSource::Stop() {

@@ -1,11 +1,14 @@
 #pragma once
 // An audio source: the clip it holds and its volume. Play restarts it with its
 // clip; PlayOneShot plays a clip once over whatever plays; Stop ends both.
+// PlayToEnd hands a clip to the audio system, so that it outlives the source
+// (a button's click when the button loads another scene).
 // A looping source plays at the music volume, others at the effects volume.
 
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundVariant.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Reflect.h"
@@ -28,6 +31,12 @@ class AudioSource : public Component {
   void Play();
   /// Plays `oneShot` once at volume × `volumeScale`, leaving whatever plays alone.
   void PlayOneShot(AudioClip& oneShot, float volumeScale = 1.f);
+  /// Plays `oneShot` once as `variant` makes it sound, at volume × the variant's volume.
+  void PlayOneShot(AudioClip& oneShot, const SoundVariant& variant);
+  /// Plays `oneShot` once at volume × `volumeScale` on a voice of the audio
+  /// system's own: neither Stop nor this source's end cuts it, and isPlaying
+  /// does not count it.
+  void PlayToEnd(AudioClip& oneShot, float volumeScale = 1.f);
   /// Stops the clip of Play and every one-shot.
   void Stop();
   /// The clip of Play or a one-shot is still sounding.

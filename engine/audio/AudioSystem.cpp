@@ -15,6 +15,7 @@ namespace eng {
 
 namespace {
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
+float Rate(float v) { return std::isfinite(v) ? std::clamp(v, 0.25f, 4.f) : 1.f; }
 }  // namespace
 
 AudioSystem::AudioSystem(bool silent) : mBackend(std::make_unique<SilentBackend>()), mDeviceWanted(!silent) {}
@@ -50,16 +51,20 @@ void AudioSystem::OnClockHeld(bool held) {
   mBackend->SetPaused(held);
 }
 
-int AudioSystem::Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot) {
+int AudioSystem::Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot,
+                       const SoundVariant& variant) {
   PlayedSound p;
   p.clip = clip.name;
   p.source = source.gameObject().Path();
   p.volume = volume;
   p.oneShot = oneShot;
   p.time = Time::time();
-  mPlayed.push_back(std::move(p));
+  p.variant = variant.name;
+  p.pitch = Rate(variant.pitch);
   float mixed = Unit(volume) * (loop ? mMusic : mEffects);
-  return backend().Play(clip, mixed, loop);
+  p.voice = backend().Play(clip, mixed, loop, p.pitch);
+  mPlayed.push_back(std::move(p));
+  return mPlayed.back().voice;
 }
 
 void AudioSystem::Stop(int voice) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundVariant.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -21,15 +22,19 @@ struct PlayedSound {
   std::string source;  // object path of the source
   float volume = 1.f;  // as the source asked, before the player's volumes
   bool oneShot = false;
-  double time = 0.0;  // game time it started
+  double time = 0.0;    // game time it started
+  std::string variant;  // how it was varied (a floor's kind); empty for the clip as it is
+  float pitch = 1.f;    // playback rate of the variant
+  int voice = -1;       // the backend's voice; -1 when nothing played
 };
 
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual const char* Name() const = 0;
-  /// Starts the clip at `volume` (0..1); returns a voice, or -1 when nothing plays.
-  virtual int Play(AudioClip& clip, float volume, bool loop) = 0;
+  /// Starts the clip at `volume` (0..1) and playback rate `pitch` (1: as
+  /// recorded); returns a voice, or -1 when nothing plays.
+  virtual int Play(AudioClip& clip, float volume, bool loop, float pitch) = 0;
   /// Stops a voice; an ended or unknown voice is ignored.
   virtual void Stop(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;
@@ -50,7 +55,9 @@ class AudioSystem : public EngineSystem {
   /// What plays the sounds; opens the device if it is still to be opened.
   AudioBackend& backend();
   /// Called by AudioSource; records and plays. Returns the backend's voice.
-  int Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot);
+  /// The variant's volume is already in `volume`; its pitch is kept within 0.25..4.
+  int Start(AudioClip& clip, AudioSource& source, float volume, bool loop, bool oneShot,
+            const SoundVariant& variant = {});
   void Stop(int voice);
   bool IsPlaying(int voice) const;
   const std::vector<PlayedSound>& Played() const { return mPlayed; }

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerLibrary.h"
+#include "engine/audio/Varispeed.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -50,8 +52,10 @@ void SdlMixerBackend::Free(Decoded& d) {
   d.chunk = nullptr;
 }
 
-Mix_Chunk* SdlMixerBackend::ChunkFor(AudioClip& clip) {
-  auto it = mDecoded.find(&clip);
+Mix_Chunk* SdlMixerBackend::ChunkFor(AudioClip& clip, float pitch) {
+  int milli = int(std::lround(pitch * 1000.f));
+  auto key = std::make_pair(static_cast<const AudioClip*>(&clip), milli);
+  auto it = mDecoded.find(key);
   if (it != mDecoded.end()) {
     if (it->second.life.lock() == clip.LifetimeToken()) return it->second.chunk;
     // Another clip now lives at this address; the old sound may still be playing.
@@ -60,7 +64,10 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(AudioClip& clip) {
   }
   Decoded d;
   d.life = clip.LifetimeToken();
-  if (!clip.bytes.empty()) {
+  if (milli != 1000) {
+    Mix_Chunk* plain = ChunkFor(clip, 1.f);
+    if (!plain || !CopyAtRate(*plain, float(milli) / 1000.f, d)) return plain;
+  } else if (!clip.bytes.empty()) {
     d.chunk = sMixer->LoadWAV_RW(SDL_RWFromConstMem(clip.bytes.data(), int(clip.bytes.size())), 1);
     if (!d.chunk) Log::Warning("audio: cannot decode '" + clip.name + "': " + SDL_GetError());
   } else {
@@ -68,12 +75,29 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(AudioClip& clip) {
     Uint16 format = 0;
     sMixer->QuerySpec(&freq, &format, &channels);
     std::size_t frames = std::max<std::size_t>(1, std::size_t(double(clip.length) * freq));
-    d.silence.assign(frames * channels * (SDL_AUDIO_BITSIZE(format) / 8), 0);
-    d.chunk = sMixer->QuickLoad_RAW(d.silence.data(), Uint32(d.silence.size()));
+    d.samples.assign(frames * channels * (SDL_AUDIO_BITSIZE(format) / 8), 0);
+    d.chunk = sMixer->QuickLoad_RAW(d.samples.data(), Uint32(d.samples.size()));
   }
   Mix_Chunk* chunk = d.chunk;
-  mDecoded[&clip] = std::move(d);
+  mDecoded[key] = std::move(d);
   return chunk;
+}
+
+bool SdlMixerBackend::CopyAtRate(const Mix_Chunk& plain, float pitch, Decoded& d) const {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  sMixer->QuerySpec(&freq, &format, &channels);
+  PcmFormat pcm;
+  if (format == AUDIO_S16SYS)
+    pcm = PcmFormat::S16;
+  else if (format == AUDIO_F32SYS)
+    pcm = PcmFormat::F32;
+  else
+    return false;
+  d.samples = Varispeed::Copy(plain.abuf, plain.alen, pcm, channels, pitch);
+  if (d.samples.empty()) return false;
+  d.chunk = sMixer->QuickLoad_RAW(d.samples.data(), Uint32(d.samples.size()));
+  return d.chunk != nullptr;
 }
 
 int SdlMixerBackend::PlayStreamed(AudioClip& clip, float volume) {
@@ -95,11 +119,11 @@ void SdlMixerBackend::ApplyMusicVolume() {
   sMixer->VolumeMusic(int(mMusicVolume * mMaster * MIX_MAX_VOLUME + 0.5f));
 }
 
-int SdlMixerBackend::Play(AudioClip& clip, float volume, bool loop) {
-  if (loop && !clip.path.empty()) {
+int SdlMixerBackend::Play(AudioClip& clip, float volume, bool loop, float pitch) {
+  if (loop && !clip.path.empty() && pitch == 1.f) {
     if (int voice = PlayStreamed(clip, volume); voice >= 0) return voice;
   }
-  Mix_Chunk* chunk = ChunkFor(clip);
+  Mix_Chunk* chunk = ChunkFor(clip, pitch);
   if (!chunk) return -1;
   int channel = sMixer->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
   if (channel < 0 && int(mVoiceOnChannel.size()) < kMaxChannels) {

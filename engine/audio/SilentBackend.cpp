@@ -5,11 +5,11 @@
 
 namespace eng {
 
-int SilentBackend::Play(AudioClip& clip, float, bool loop) {
+int SilentBackend::Play(AudioClip& clip, float, bool loop, float pitch) {
   double now = Time::time();
   std::erase_if(mVoices, [&](const auto& v) { return !v.second.loop && v.second.until <= now; });
   int voice = mNext++;
-  mVoices[voice] = {now + clip.length, loop};
+  mVoices[voice] = {now + clip.length / (pitch > 0.f ? pitch : 1.f), loop};
   return voice;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The backend of headless runs and of machines without a sound device: it
-// plays nothing, and a voice "plays" for its clip's length of game time.
+// plays nothing, and a voice "plays" for its clip's length of game time
+// (shorter when played faster).
 
 #include <map>
 
@@ -11,7 +12,7 @@ namespace eng {
 class SilentBackend : public AudioBackend {
  public:
   const char* Name() const override { return "silent"; }
-  int Play(AudioClip& clip, float volume, bool loop) override;
+  int Play(AudioClip& clip, float volume, bool loop, float pitch) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetMasterVolume(float) override {}

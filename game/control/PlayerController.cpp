@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Registry.h"
+#include "game/control/FloorSound.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ constexpr float kLookFactor = 4.f;
 constexpr float kPitchLimit = 60.f;
 constexpr float kPushShare = 0.1f;
 constexpr float kLandingStepWait = 0.5f;
+constexpr float kFloorReach = 0.3f;  // below the capsule's bottom, still the floor it stands on
 }  // namespace
 
 PlayerController::PlayerController() : m_MoveVelocity(0.f) {}
@@ -120,15 +122,26 @@ void PlayerController::PlayStepClip() {
   if (clips.empty()) return;
   if (clips.size() == 1) {
     m_Audio->clip = clips[0];
-    m_Audio->PlayOneShot(*clips[0]);
+    m_Audio->PlayOneShot(*clips[0], FloorUnderfoot());
     return;
   }
   // Slot 0 holds the clip played last, so it is never chosen twice running.
   int n = eng::Random::Range(1, int(clips.size()));
   eng::AudioClip& chosen = *clips[n];
   m_Audio->clip = clips[n];
-  m_Audio->PlayOneShot(chosen);
+  m_Audio->PlayOneShot(chosen, FloorUnderfoot());
   std::swap(clips[n], clips[0]);
+}
+
+// The floor only colours the step the cycle chose: a ray straight down from
+// the capsule's centre finds the point the feet stand on, and the patch there
+// names how it sounds.
+eng::SoundVariant PlayerController::FloorUnderfoot() const {
+  eng::RaycastHit hit;
+  float reach = m_Capsule->height * 0.5f + kFloorReach;
+  if (!Physics::Raycast(m_Capsule->WorldCenter(), glm::vec3(0.f, -1.f, 0.f), hit, reach)) return {};
+  const FloorSound* floor = FloorSound::At(hit.point);
+  return floor ? floor->Variant() : eng::SoundVariant{};
 }
 
 void PlayerController::ApplyHeadBob(float speed) {

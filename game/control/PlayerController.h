@@ -1,7 +1,7 @@
 #pragma once
 // The player's body in the gathering scene: walks with the on-screen
 // joystick, looks with the touchpad, jumps with "Jump", falls under gravity,
-// plays footsteps, bobs the camera and pushes loose bodies it walks into.
+// plays footsteps (coloured by the FloorSound underfoot), bobs the camera and pushes loose bodies it walks into.
 // Looking, the jump latch and the landing run each frame; movement runs each
 // physics step. The object also carries a CharacterCapsule and an
 // AudioSource; the main camera is its child.
@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundVariant.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Joystick.h"
@@ -87,6 +88,7 @@ class PlayerController : public eng::Component {
   float ReadJoystick();
   void AdvanceStepCycle(float speed);
   void PlayStepClip();
+  eng::SoundVariant FloorUnderfoot() const;
   void ApplyHeadBob(float speed);
   void PlayJumpClip();
   void PlayLandClip();

@@ -4,6 +4,7 @@
 #include "game/control/FallGuard.h"
 #include "game/control/FirstPersonExample.h"
 #include "game/control/Flip.h"
+#include "game/control/FloorSound.h"
 #include "game/control/PlayerController.h"
 #include "game/control/RotateCamera.h"
 #include "game/control/ShooterMenu.h"
@@ -19,6 +20,7 @@ void RegisterControl() {
   r.Register<Flip>("Flip");
   r.Register<ShooterMenu>("ShooterMenu");
   r.Register<FallGuard>("FallGuard");
+  r.Register<FloorSound>("FloorSound");
 }
 
 }  // namespace game

@@ -22,8 +22,10 @@ void ButtonClicks::Start() {
   walk(buttons->transform());
 }
 
+// A button that loads another scene at once ends this scene's source a frame
+// later, so the click is handed to the audio system to play out.
 void ButtonClicks::Play() {
-  if (source && click) source->PlayOneShot(*click);
+  if (source && click) source->PlayToEnd(*click);
 }
 
 void ButtonClicks::Reflect(eng::TypeBuilder<ButtonClicks>& t) {

@@ -2,7 +2,7 @@
 // Every button under `buttons` clicks when pressed: the menu's and the
 // shelter's. Buttons that stand for held controls (a virtual-input button)
 // stay silent. The click is heard beside what the button does; it changes
-// nothing of it.
+// nothing of it, and plays to its end when the press loads another scene.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

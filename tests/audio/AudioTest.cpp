@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/Varispeed.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
 
@@ -101,6 +104,35 @@ TEST_F(AudioFixture, PlayOneShotOverlaysWhatPlays) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioFixture, AVariantKeepsItsClipAndPlaysForItsOwnLength) {
+  source->volume = 0.8f;
+  source->PlayOneShot(*shortClip, SoundVariant{"carpet", 0.5f, 2.f});
+  source->PlayOneShot(*shortClip, SoundVariant{"odd", 1.f, -3.f});  // kept within 0.25..4
+  const auto& played = rt.audio().Played();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].clip, "sounds/grab");
+  EXPECT_EQ(rt.audio().CountPlayed("sounds/grab"), 2);
+  EXPECT_EQ(played[0].variant, "carpet");
+  EXPECT_FLOAT_EQ(played[0].volume, 0.4f);
+  EXPECT_FLOAT_EQ(played[0].pitch, 2.f);
+  EXPECT_FLOAT_EQ(played[1].pitch, 0.25f);
+  Seconds(0.3);  // twice as fast: over after 0.25 s of its 0.5
+  EXPECT_FALSE(rt.audio().IsPlaying(played[0].voice));
+  EXPECT_TRUE(rt.audio().IsPlaying(played[1].voice));
+}
+
+TEST_F(AudioFixture, PlayToEndOutlivesItsSource) {
+  source->PlayToEnd(*shortClip);
+  int voice = rt.audio().Played().back().voice;
+  EXPECT_TRUE(rt.audio().Played().back().oneShot);
+  source->Stop();
+  rt.world().Destroy(source->gameObject());
+  Seconds(0.25);  // the source is freed at the end of the first frame
+  EXPECT_TRUE(rt.audio().IsPlaying(voice));
+  Seconds(0.3);
+  EXPECT_FALSE(rt.audio().IsPlaying(voice));
+}
+
 TEST_F(AudioFixture, HidingTheSourceStopsItAndShowingPlaysOnAwake) {
   source->clip = longClip.get();
   source->playOnAwake = true;
@@ -153,6 +185,47 @@ TEST(AudioClipTest, LengthComesFromTheDecodedFile) {
   EXPECT_EQ(AudioClip::Make("x", -1.f)->length, 0.f);
 }
 
+TEST(VarispeedTest, ReadsTheFramesAtTheRateAndInterpolatesBetweenThem) {
+  auto s16 = [](std::vector<std::int16_t> v) {
+    std::vector<std::uint8_t> b(v.size() * 2);
+    if (!b.empty()) std::memcpy(b.data(), v.data(), b.size());
+    return b;
+  };
+  auto back = [](const std::vector<std::uint8_t>& b) {
+    std::vector<std::int16_t> v(b.size() / 2);
+    if (!b.empty()) std::memcpy(v.data(), b.data(), b.size());
+    return v;
+  };
+  struct Case {
+    std::vector<std::int16_t> in;
+    int channels;
+    float rate;
+    std::vector<std::int16_t> out;
+  };
+  const Case cases[] = {
+      {{0, 100, 200, 300, 400}, 1, 2.f, {0, 200, 400}},
+      {{0, 100, 200}, 1, 0.5f, {0, 50, 100, 150, 200}},
+      {{0, -1000, 100, -900, 200, -800}, 2, 0.5f, {0, -1000, 50, -950, 100, -900, 150, -850, 200, -800}},
+      {{-32768, 32767, -32768}, 1, 1.f, {-32768, 32767, -32768}},  // at rate 1 a copy, extremes and all
+      {{7}, 1, 3.f, {7}},                                          // one frame stays one frame
+      {{0, 100, 200}, 2, 1.f, {0, 100}},                           // the half frame at the end is dropped
+      {{}, 1, 1.f, {}},
+      {{0, 100}, 1, 0.f, {}},
+      {{0, 100}, 1, std::nanf(""), {}},
+  };
+  for (const Case& c : cases) {
+    auto in = s16(c.in);
+    EXPECT_EQ(back(Varispeed::Copy(in.data(), in.size(), PcmFormat::S16, c.channels, c.rate)), c.out)
+        << c.in.size() << " samples at " << c.rate;
+  }
+  std::vector<float> f = {0.f, 1.f, -1.f};
+  auto out = Varispeed::Copy(reinterpret_cast<const std::uint8_t*>(f.data()), f.size() * 4, PcmFormat::F32, 1, 0.5f);
+  ASSERT_EQ(out.size(), 5u * 4u);
+  std::vector<float> g(5);
+  std::memcpy(g.data(), out.data(), out.size());
+  EXPECT_EQ(g, (std::vector<float>{0.f, 0.5f, 1.f, 0.f, -1.f}));
+}
+
 // Records what the backend is asked, to see the player's volumes applied.
 class RecordingBackend : public AudioBackend {
  public:
@@ -160,7 +233,7 @@ class RecordingBackend : public AudioBackend {
   float* master;
   RecordingBackend(std::vector<float>* v, float* m) : volumes(v), master(m) {}
   const char* Name() const override { return "recording"; }
-  int Play(AudioClip&, float volume, bool) override {
+  int Play(AudioClip&, float volume, bool, float) override {
     volumes->push_back(volume);
     return int(volumes->size());
   }
@@ -209,6 +282,12 @@ TEST(SdlAudioTest, DummyDriverPlaysAndAMissingDeviceFallsBackToSilence) {
       EXPECT_TRUE(source.isPlaying()) << clip->name;
       source.Stop();
       EXPECT_FALSE(source.isPlaying()) << clip->name;
+      // A slower copy, made once and played twice.
+      for (int i = 0; i < 2; ++i) {
+        source.PlayOneShot(*clip, SoundVariant{"slow", 1.f, 0.8f});
+        EXPECT_TRUE(source.isPlaying()) << clip->name;
+      }
+      source.Stop();
     }
     audio.PollInput();
     AudioSystem::SetCurrent(&rt.audio());
@@ -244,9 +323,9 @@ TEST(SdlAudioTest, LoopsStreamOneAtATimeAndTheRestAreDecoded) {
   auto backend = SdlMixerBackend::Open(err);
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(backend) << err;
-  int fromBytes = backend->Play(*moved, 0.5f, true);
-  int streamed = backend->Play(*music, 0.5f, true);
-  int decoded = backend->Play(*second, 0.5f, true);
+  int fromBytes = backend->Play(*moved, 0.5f, true, 1.f);
+  int streamed = backend->Play(*music, 0.5f, true, 1.f);
+  int decoded = backend->Play(*second, 0.5f, true, 1.f);
   for (int v : {streamed, decoded, fromBytes}) EXPECT_GE(v, 0);
   EXPECT_NE(streamed, decoded);
   backend->SetMasterVolume(0.25f);
@@ -256,7 +335,7 @@ TEST(SdlAudioTest, LoopsStreamOneAtATimeAndTheRestAreDecoded) {
   backend->Stop(streamed);
   EXPECT_FALSE(backend->IsPlaying(streamed));
   EXPECT_TRUE(backend->IsPlaying(decoded));
-  int again = backend->Play(*music, 1.f, true);
+  int again = backend->Play(*music, 1.f, true, 1.f);
   EXPECT_TRUE(backend->IsPlaying(again));
   EXPECT_FALSE(backend->IsPlaying(streamed)) << "an old voice is not the new one on the same stream";
   backend->Stop(decoded);

@@ -1,6 +1,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ControlFixture.h"
+#include "engine/core/Random.h"
 #include "game/control/PlayerController.h"
 
 using namespace eng;
@@ -185,6 +186,45 @@ TEST_F(PlayerFixture, FootstepsNeverRepeatAndFewClipsAreSafe) {
       for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << i;
     }
   }
+}
+
+// The same walk with the same seed, on a bare floor and on named floors: the
+// clips and their order stay; only the variant, pitch and volume differ.
+TEST_F(PlayerFixture, TheFloorColoursTheChosenStepAndNothingElse) {
+  const std::string floors = R"(,{"name":"Boards","components":[{"type":"FloorSound",
+      "fields":{"kind":"planks","pitch":0.8,"volume":0.5,"size":[60,0.2,60]}}]},
+    {"name":"Rug","position":[0,0,4],"components":[{"type":"FloorSound",
+      "fields":{"kind":"rug","pitch":1.25,"size":[4,0.2,4]}}]})";
+  std::vector<eng::PlayedSound> runs[2];
+  for (int run = 0; run < 2; ++run) {
+    eng::Random::Source().Seed(7);
+    std::size_t from = rt.audio().Played().size();
+    Spawn(R"("m_StepInterval":1,"m_FootstepSounds":["step1","step2","step3"])", 0.f, run ? floors : "");
+    Frames(5);
+    Stick({0.f, 1.f});
+    Frames(100);
+    for (std::size_t i = from; i < rt.audio().Played().size(); ++i)
+      if (rt.audio().Played()[i].clip.rfind("step", 0) == 0) runs[run].push_back(rt.audio().Played()[i]);
+  }
+  const auto& bare = runs[0];
+  const auto& floored = runs[1];
+  ASSERT_GE(bare.size(), 10u);
+  ASSERT_EQ(floored.size(), bare.size());
+  int onRug = 0;
+  for (std::size_t i = 0; i < bare.size(); ++i) {
+    EXPECT_EQ(floored[i].clip, bare[i].clip) << i;
+    EXPECT_EQ(bare[i].variant, "");
+    EXPECT_FLOAT_EQ(bare[i].pitch, 1.f);
+    bool rug = floored[i].variant == "rug";
+    onRug += rug;
+    EXPECT_EQ(floored[i].variant, rug ? "rug" : "planks") << i;
+    EXPECT_FLOAT_EQ(floored[i].pitch, rug ? 1.25f : 0.8f);
+    EXPECT_FLOAT_EQ(floored[i].volume, rug ? 1.f : 0.5f);
+  }
+  // The smaller patch holds where the two overlap, and the boards on either side of it.
+  EXPECT_GT(onRug, 0);
+  EXPECT_EQ(floored.front().variant, "planks");
+  EXPECT_EQ(floored.back().variant, "planks");
 }
 
 TEST_F(PlayerFixture, LooseBodiesArePushedWithATenthOfTheVelocityAfterASideContact) {
