@@ -15,17 +15,17 @@ struct DeleteRequest::State {
 
 namespace {
 
-enum class Answer { Deleted, Pending, Refused };
+enum class DeleteAnswer { Deleted, Pending, Refused };
 
 // 200 {"deleted": true} once done; 202 {"deleted": false, "pending": true}
 // when the collector keeps the request and carries it out later.
-Answer Judge(const HttpResponse& r) {
-  if (r.status / 100 != 2) return Answer::Refused;
+DeleteAnswer Judge(const HttpResponse& r) {
+  if (r.status / 100 != 2) return DeleteAnswer::Refused;
   auto j = nlohmann::json::parse(r.body, nullptr, false);
-  if (!j.is_object()) return Answer::Refused;
-  if (j.contains("deleted") && j["deleted"] == true) return Answer::Deleted;
-  if (r.status == 202 && j.contains("pending") && j["pending"] == true) return Answer::Pending;
-  return Answer::Refused;
+  if (!j.is_object()) return DeleteAnswer::Refused;
+  if (j.contains("deleted") && j["deleted"] == true) return DeleteAnswer::Deleted;
+  if (r.status == 202 && j.contains("pending") && j["pending"] == true) return DeleteAnswer::Pending;
+  return DeleteAnswer::Refused;
 }
 
 std::string Failure(const HttpResponse& r) {
@@ -109,13 +109,13 @@ void DeleteRequest::SendNext() {
       {
         std::lock_guard lock(state->mutex);
         switch (Judge(response)) {
-          case Answer::Deleted:
+          case DeleteAnswer::Deleted:
             state->building.deleted.push_back(state->ids[state->next++]);
             break;
-          case Answer::Pending:
+          case DeleteAnswer::Pending:
             state->building.pending.push_back(state->ids[state->next++]);
             break;
-          case Answer::Refused:
+          case DeleteAnswer::Refused:
             state->building.failure = Failure(response);
             break;
         }
