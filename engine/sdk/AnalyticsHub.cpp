@@ -15,12 +15,22 @@
 #include "engine/sdk/MemorySink.h"
 #include "engine/sdk/PumpedHttpSink.h"
 #include "engine/sdk/RedactAddress.h"
+#include "engine/sdk/SdkWorker.h"
 
 namespace fs = std::filesystem;
 
 namespace eng {
 
 namespace {
+// The queue file and SQLite's files beside it.
+void RemoveQueue(const std::string& queue, LogSink* log) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    fs::remove(queue + suffix, ec);
+    if (ec && log) log->Write(LogLevel::Warning, "analytics: cannot remove " + queue + suffix + ": " + ec.message());
+  }
+}
+
 std::string NewSessionId() {
   std::random_device device;
   std::uint64_t bits = (std::uint64_t(device()) << 32) ^ device();
@@ -35,7 +45,7 @@ AnalyticsOrigin AnalyticsOrigin::OfThisBuild() {
 }
 
 AnalyticsHub::AnalyticsHub() : mOrigin(AnalyticsOrigin::OfThisBuild()), mSessionId(NewSessionId()) {}
-AnalyticsHub::~AnalyticsHub() = default;
+AnalyticsHub::~AnalyticsHub() { WaitForCloser(); }
 
 const char* const AnalyticsHub::kEventsFile = "events.jsonl";
 const char* const AnalyticsHub::kQueueFile = "analytics-queue.sqlite3";
@@ -126,18 +136,34 @@ void AnalyticsHub::OpenSink(std::string& warning) {
 }
 
 void AnalyticsHub::CloseSink(bool dropQueue) {
-  mSink.reset();  // the http sink stores what it still holds, then its threads end
+  // Only a hub that keeps its answer on disk owns the files of that folder.
+  bool drop = dropQueue && !mDataDir.empty() && mConsent.OnDisk();
+  std::string queue = drop ? (fs::path(mDataDir) / kQueueFile).string() : std::string();
+  std::shared_ptr<AnalyticsSink> closing(std::move(mSink));
+  HttpSink* http = mHttp;
   mHttp = nullptr;
   mMemory = nullptr;
   mSinkName = "off";
-  // Only a hub that keeps its answer on disk owns the files of that folder.
-  if (!dropQueue || mDataDir.empty() || !mConsent.OnDisk()) return;
-  std::string queue = (fs::path(mDataDir) / kQueueFile).string();
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::error_code ec;
-    fs::remove(queue + suffix, ec);
-    if (ec) Log::Warning("analytics: cannot remove " + queue + suffix + ": " + ec.message());
+  if (http && drop) {
+    http->Stop();  // from this moment nothing more is posted
+    if (!mCloser) mCloser = std::make_unique<SdkWorker>();
+    mCloser->Post([closing = std::move(closing), queue, log = Log::Current()]() mutable {
+      closing.reset();  // waits for an upload that hangs to notice the abort
+      RemoveQueue(queue, log);
+    });
+    return;
   }
+  closing.reset();  // the http sink stores what it still holds, then its threads end
+  if (!drop) return;
+  // After any sink still closing: the queue goes once no sink has it open.
+  if (mCloser)
+    mCloser->Post([queue, log = Log::Current()] { RemoveQueue(queue, log); });
+  else
+    RemoveQueue(queue, Log::Current());
+}
+
+void AnalyticsHub::WaitForCloser() {
+  if (mCloser) mCloser->RunAndWait([] {});
 }
 
 void AnalyticsHub::ApplyConsent(std::string& warning) {
@@ -151,6 +177,7 @@ void AnalyticsHub::ApplyConsent(std::string& warning) {
   mInstallId = mConsent.InstallId(idWarning);
   if (!idWarning.empty()) warning += (warning.empty() ? "" : "; ") + idWarning;
   if (!mSink && mSinkValue != "off") {
+    WaitForCloser();  // a sink still closing may hold the queue file
     std::string sinkWarning;
     OpenSink(sinkWarning);
     if (!sinkWarning.empty()) warning += (warning.empty() ? "" : "; ") + sinkWarning;
@@ -229,12 +256,17 @@ void AnalyticsHub::Pump() {
   if (!mDelete) return;
   if (auto outcome = mDelete->Take()) {
     std::string error;
-    if (!outcome->deleted.empty() && !mConsent.Confirmed(outcome->deleted, error)) Log::Warning("analytics: " + error);
-    if (outcome->failure.empty()) {
-      mDeletion = {DataDeletion::State::Deleted, {}};
-    } else {
+    // An id the collector keeps for later is handed over: never asked for again.
+    std::vector<std::string> handedOver = outcome->deleted;
+    handedOver.insert(handedOver.end(), outcome->pending.begin(), outcome->pending.end());
+    if (!handedOver.empty() && !mConsent.Confirmed(handedOver, error)) Log::Warning("analytics: " + error);
+    if (!outcome->failure.empty()) {
       mDeletion = {DataDeletion::State::Failed, outcome->failure};
       Log::Warning("analytics: the collector did not delete the player's data: " + outcome->failure);
+    } else if (!outcome->pending.empty()) {
+      mDeletion = {DataDeletion::State::Pending, {}};
+    } else {
+      mDeletion = {DataDeletion::State::Deleted, {}};
     }
   }
 }

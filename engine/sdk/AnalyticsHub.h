@@ -36,6 +36,7 @@ struct DataDeletion {
     None,       // not asked in this run
     Working,    // the collector has been asked, no answer yet
     Deleted,    // the collector confirmed: nothing of this player is left there
+    Pending,    // the collector took the request and deletes once its database is back
     LocalOnly,  // emptied on this device; there was nothing to ask a collector
     Failed,     // emptied on this device; the collector did not confirm (`detail`)
   };
@@ -47,6 +48,7 @@ class AnalyticsSink;
 class DeleteRequest;
 class HttpSink;
 class MemorySink;
+class SdkWorker;
 
 class AnalyticsHub : public AnalyticsSdk {
  public:
@@ -113,8 +115,12 @@ class AnalyticsHub : public AnalyticsSdk {
   /// Opens the configured sink under a yes, closes it otherwise.
   void ApplyConsent(std::string& warning);
   void OpenSink(std::string& warning);
-  /// Closes the sink; `dropQueue` also removes the upload queue from the disk.
+  /// Closes the sink; `dropQueue` also removes the upload queue from the
+  /// disk. An http sink dropped so stops posting at once and ends on the
+  /// closer, so a hung upload never holds up the frame.
   void CloseSink(bool dropQueue);
+  /// Waits until the sinks handed to the closer have ended and their queue is gone.
+  void WaitForCloser();
   std::string InDataDir(const char* file) const;
 
   std::vector<RecordedEvent> mEvents;
@@ -126,6 +132,7 @@ class AnalyticsHub : public AnalyticsSdk {
   DataDeletion mDeletion;
   std::unique_ptr<DeleteRequest> mDelete;
   std::unique_ptr<AnalyticsSink> mSink;
+  std::unique_ptr<SdkWorker> mCloser;  // made on the first sink it ends
   HttpSink* mHttp = nullptr;
   MemorySink* mMemory = nullptr;
   HttpTransportFactory mTransport;

@@ -15,10 +15,17 @@ struct DeleteRequest::State {
 
 namespace {
 
-bool Confirms(const HttpResponse& r) {
-  if (r.status / 100 != 2) return false;
+enum class DeleteAnswer { Deleted, Pending, Refused };
+
+// 200 {"deleted": true} once done; 202 {"deleted": false, "pending": true}
+// when the collector keeps the request and carries it out later.
+DeleteAnswer Judge(const HttpResponse& r) {
+  if (r.status / 100 != 2) return DeleteAnswer::Refused;
   auto j = nlohmann::json::parse(r.body, nullptr, false);
-  return j.is_object() && j.contains("deleted") && j["deleted"] == true;
+  if (!j.is_object()) return DeleteAnswer::Refused;
+  if (j.contains("deleted") && j["deleted"] == true) return DeleteAnswer::Deleted;
+  if (r.status == 202 && j.contains("pending") && j["pending"] == true) return DeleteAnswer::Pending;
+  return DeleteAnswer::Refused;
 }
 
 std::string Failure(const HttpResponse& r) {
@@ -70,7 +77,7 @@ bool DeleteRequest::Start(std::vector<std::string> ids) {
   if (!mTransport) {
     std::lock_guard lock(mState->mutex);
     mState->running = false;
-    mState->outcome = Outcome{{}, "this build has no HTTP client"};
+    mState->outcome = Outcome{{}, {}, "this build has no HTTP client"};
     return true;
   }
   if (mTransport->Blocking())
@@ -101,10 +108,17 @@ void DeleteRequest::SendNext() {
     mTransport->Post(std::move(request), [state = mState, this, blocking](HttpResponse response) {
       {
         std::lock_guard lock(state->mutex);
-        if (Confirms(response))
-          state->building.deleted.push_back(state->ids[state->next++]);
-        else
-          state->building.failure = Failure(response);
+        switch (Judge(response)) {
+          case DeleteAnswer::Deleted:
+            state->building.deleted.push_back(state->ids[state->next++]);
+            break;
+          case DeleteAnswer::Pending:
+            state->building.pending.push_back(state->ids[state->next++]);
+            break;
+          case DeleteAnswer::Refused:
+            state->building.failure = Failure(response);
+            break;
+        }
       }
       if (!blocking) SendNext();
     });

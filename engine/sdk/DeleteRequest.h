@@ -19,7 +19,8 @@ class DeleteRequest {
  public:
   struct Outcome {
     std::vector<std::string> deleted;  // ids the collector confirmed
-    std::string failure;               // why the first other id was not: empty when all were
+    std::vector<std::string> pending;  // ids the collector took and will delete once it can
+    std::string failure;               // why the first other id was not taken: empty when all were
   };
 
   /// `sinkUrl`: the address the http sink posts to; the delete address sits beside it.

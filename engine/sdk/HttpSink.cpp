@@ -5,13 +5,7 @@ namespace eng {
 using Clock = EventUploader::Clock;
 
 HttpSink::~HttpSink() {
-  {
-    std::lock_guard lock(mMutex);
-    mStop = true;
-  }
-  if (mTransport) mTransport->Abort();
-  if (mUploader) mUploader->Wake();
-  mWake.notify_all();
+  Stop();
   if (mWriter.joinable()) mWriter.join();
   if (mUpload.joinable()) mUpload.join();
   if (mUploader) {
@@ -38,6 +32,17 @@ bool HttpSink::Start(HttpSinkOptions options, std::string& error) {
 }
 
 void HttpSink::Send(const std::string& line) { mUploader->Append(line); }
+
+void HttpSink::Stop() {
+  {
+    // The upload thread looks at mStop under this lock before each post.
+    std::lock_guard lock(mMutex);
+    mStop = true;
+  }
+  if (mTransport) mTransport->Abort();
+  if (mUploader) mUploader->Wake();
+  mWake.notify_all();
+}
 
 void HttpSink::WriterLoop() {
   bool diskFailed = false;

@@ -25,6 +25,10 @@ class HttpSink : public AnalyticsSink {
   /// queue file set aside on the way is told in Notice().
   bool Start(HttpSinkOptions options, std::string& error);
   void Send(const std::string& line) override;
+  /// Ends uploading now without waiting for the threads: nothing is posted
+  /// from here on, and an upload on its way is aborted. Any thread; the
+  /// destructor then waits for the threads to end.
+  void Stop();
   /// Waits until everything buffered is on disk and either uploaded or
   /// waiting out a back-off, at most `timeoutSeconds`.
   void Flush(double timeoutSeconds) override;

@@ -17,11 +17,21 @@ std::string DeletionText(eng::DataDeletion::State state) {
       return "Deleting your data on our server...";
     case State::Deleted:
       return "Your data is deleted, here and on our server.";
+    case State::Pending:
+      return "Deleted here; our server will delete it too.";
     case State::LocalOnly:
       return "Your data on this device is deleted.";
     case State::Failed:
       return "Deleted here; our server did not confirm:";
   }
+  return "";
+}
+
+std::string DetailText(const eng::DataDeletion& deletion) {
+  using State = eng::DataDeletion::State;
+  if (deletion.state == State::Failed) return deletion.detail + " (try again later)";
+  // Its database is down: the request waits there, nothing more to do here.
+  if (deletion.state == State::Pending) return "It keeps your request and carries it out later.";
   return "";
 }
 
@@ -44,9 +54,7 @@ void ConsentNotice::Show() {
   if (notice) notice->SetActive(!analytics.Answered());
   const auto& deletion = analytics.Deletion();
   if (deletionLabel) deletionLabel->text = DeletionText(deletion.state);
-  if (deletionDetail)
-    deletionDetail->text =
-        deletion.state == eng::DataDeletion::State::Failed ? deletion.detail + " (try again later)" : std::string();
+  if (deletionDetail) deletionDetail->text = DetailText(deletion);
 }
 
 void ConsentNotice::OpenPrivacyChoices() { consentDialog->SetActive(true); }

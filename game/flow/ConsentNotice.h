@@ -17,7 +17,7 @@ class ConsentNotice : public eng::Component {
   eng::Ref<eng::GameObject> notice;         ///< shown while there is no answer
   eng::Ref<eng::GameObject> consentDialog;  ///< enabled by OpenPrivacyChoices
   eng::Ref<eng::Text> deletionLabel;        ///< the outcome of a delete, empty before one
-  eng::Ref<eng::Text> deletionDetail;       ///< the collector's answer when it did not confirm
+  eng::Ref<eng::Text> deletionDetail;       ///< the collector's answer when it did not delete at once
 
   void OnEnable() override;
   void Update() override;

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "game/flow/ConsentNotice.h"
+#include "tests/TestFolder.h"
 
 using namespace eng;
 
@@ -81,6 +83,34 @@ TEST_F(ShippedMenu, EachAnswerButtonRecordsTheDialogsKeysAndTheSdksAnswer) {
     // The reporter's record still holds every event, whatever the answer.
     EXPECT_EQ(rt->analytics().Events().front().name, "start_analytics");
   }
+}
+
+// A collector whose database is down: it keeps each delete for later.
+class KeepsDeletesForLater : public HttpTransport {
+ public:
+  bool Blocking() const override { return false; }
+  void Post(HttpRequest, Done done) override {
+    HttpResponse r;
+    r.status = 202;
+    r.body = R"({"deleted": false, "pending": true})";
+    done(r);
+  }
+};
+
+TEST_F(ShippedMenu, ADeleteTheCollectorKeepsForLaterSaysItWillBeDone) {
+  TestFolder folder("menu-delete");
+  std::string err, warning;
+  rt->analytics().SetHttpTransportFactory([] { return std::make_unique<KeepsDeletesForLater>(); });
+  ASSERT_TRUE(rt->analytics().Configure("http:http://127.0.0.1:9/events", folder.path().string(), err, warning)) << err;
+  Click(std::string(kNotice) + "/Notice/Open");
+  Click("Canvas/Consent/Main/Yes");  // an install id the collector may hold rows of
+  rt->world().FindObject(kNotice)->GetComponent<game::ConsentNotice>()->OpenPrivacyChoices();
+  Frames(1);
+  Click("Canvas/Consent/Main/Delete");
+  Frames(1);
+  EXPECT_EQ(rt->analytics().Deletion().state, DataDeletion::State::Pending);
+  EXPECT_EQ(Label(std::string(kNotice) + "/Deletion"), "Deleted here; our server will delete it too.");
+  EXPECT_EQ(Label(std::string(kNotice) + "/Detail"), "It keeps your request and carries it out later.");
 }
 
 }  // namespace

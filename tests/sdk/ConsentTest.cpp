@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/sdk/AnalyticsHub.h"
 #include "engine/platform/desktop/curl/CurlTransport.h"
+#include "engine/sdk/AnalyticsHub.h"
 #include "engine/sdk/DeleteRequest.h"
 #include "engine/sdk/HttpSink.h"
 #include "tests/TestFolder.h"
@@ -115,8 +117,8 @@ TEST_F(ConsentTest, ANoAfterAYesDropsWhatIsStillQueuedAndSendsNothingMore) {
   ASSERT_TRUE(Eventually([&] { return hub->Http()->GetStats().persisted == 6; }));
   hub->Answer(ConsentAnswer::No);
   collector.Release();
-  EXPECT_FALSE(Exists(AnalyticsHub::kQueueFile));
   hub->LogEvent("after the no", {});
+  ASSERT_TRUE(Eventually([&] { return !Exists(AnalyticsHub::kQueueFile); }));
   hub.reset();
   auto later = Launch();
   later->LogEvent("next launch", {});
@@ -148,8 +150,8 @@ TEST_F(ConsentTest, DeleteEmptiesTheDeviceAndAsksTheCollectorUntilItConfirms) {
   hub->DeleteData();
   EXPECT_EQ(hub->Consent(), ConsentAnswer::No);
   EXPECT_EQ(Size(AnalyticsHub::kEventsFile), 0u);
-  EXPECT_FALSE(Exists(AnalyticsHub::kQueueFile));
   EXPECT_FALSE(Exists(ConsentRecord::kInstallIdFile));
+  EXPECT_TRUE(Eventually([&] { return !Exists(AnalyticsHub::kQueueFile); }));
   ASSERT_TRUE(Eventually([&] {
     hub->Pump();
     return hub->Deletion().state != DataDeletion::State::Working;
@@ -178,6 +180,124 @@ TEST_F(ConsentTest, DeleteEmptiesTheDeviceAndAsksTheCollectorUntilItConfirms) {
   EXPECT_EQ(Names(), std::vector<std::string>{"queued"});
   for (auto& line : collector.Lines())
     EXPECT_EQ(line.find("\"name\""), std::string::npos) << "never answered: " << line;
+}
+
+// A blocking transport whose post hangs until the test lets it go, deaf to
+// an abort meanwhile: a network call that is slow to notice one.
+class StuckTransport : public HttpTransport {
+ public:
+  struct Control {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> bodies;
+    bool inPost = false;
+    bool released = false;
+    bool aborted = false;
+    void Release() {
+      {
+        std::lock_guard lock(mutex);
+        released = true;
+      }
+      changed.notify_all();
+    }
+    bool Hanging() {
+      std::lock_guard lock(mutex);
+      return inPost;
+    }
+  };
+  explicit StuckTransport(std::shared_ptr<Control> control) : mControl(std::move(control)) {}
+  bool Blocking() const override { return true; }
+  void Abort() override {
+    std::lock_guard lock(mControl->mutex);
+    mControl->aborted = true;
+  }
+  void Post(HttpRequest request, Done done) override {
+    {
+      std::unique_lock lock(mControl->mutex);
+      if (mControl->aborted) {
+        lock.unlock();
+        done(Aborted());
+        return;
+      }
+      mControl->bodies.push_back(request.body);
+      mControl->inPost = true;
+      mControl->changed.notify_all();
+      // The deadline only ends a test that would hang.
+      mControl->changed.wait_for(lock, std::chrono::seconds(120), [&] { return mControl->released; });
+      mControl->inPost = false;
+    }
+    done(Aborted());
+  }
+
+ private:
+  static HttpResponse Aborted() {
+    HttpResponse r;
+    r.error = "aborted";
+    return r;
+  }
+  std::shared_ptr<Control> mControl;
+};
+
+TEST_F(ConsentTest, ANoWhileAnUploadHangsReturnsAtOnceAndNothingIsPostedAfterIt) {
+  auto control = std::make_shared<StuckTransport::Control>();
+  auto hub = std::make_unique<AnalyticsHub>();
+  hub->SetHttpTransportFactory([control] { return std::make_unique<StuckTransport>(control); });
+  std::string warning, err;
+  hub->UseConsentFolder(dir.string(), warning);
+  ASSERT_TRUE(hub->Configure("http:" + collector.Url(), dir.string(), err, warning)) << err;
+  hub->Answer(ConsentAnswer::Yes);
+  hub->LogEvent("first", {});
+  ASSERT_TRUE(Eventually([&] { return control->Hanging(); }));
+  for (int i = 0; i < 5; ++i) hub->LogEvent("queued", {});
+  ASSERT_TRUE(Eventually([&] { return hub->Http()->GetStats().persisted == 6; }));
+
+  hub->Answer(ConsentAnswer::No);
+  EXPECT_TRUE(control->Hanging()) << "the no waited for the upload to end";
+  hub->LogEvent("after the no", {});
+  control->Release();
+  ASSERT_TRUE(Eventually([&] { return !Exists(AnalyticsHub::kQueueFile); }));
+  hub.reset();
+  std::lock_guard lock(control->mutex);
+  ASSERT_EQ(control->bodies.size(), 1u);
+  EXPECT_NE(control->bodies[0].find("\"first\""), std::string::npos);
+}
+
+TEST_F(ConsentTest, AnIdTheCollectorTookIsNeverAskedForAgain) {
+  struct Case {
+    int status;
+    const char* body;
+    DataDeletion::State state;
+    bool takenOver;
+  };
+  const Case cases[] = {
+      {200, R"({"deleted": true})", DataDeletion::State::Deleted, true},
+      {202, R"({"deleted": false, "pending": true, "error": "kept"})", DataDeletion::State::Pending, true},
+      {202, "", DataDeletion::State::Failed, false},
+      {200, R"({"deleted": false, "pending": true})", DataDeletion::State::Failed, false},
+      {503, R"({"deleted": false, "pending": true})", DataDeletion::State::Failed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+    fs::remove_all(dir);
+    auto hub = Launch();
+    hub->Answer(ConsentAnswer::Yes);  // makes the install id
+    collector.Judge([&](const std::string&) { return std::pair<int, std::string>{c.status, c.body}; });
+    auto settle = [&] {
+      return Eventually([&] {
+        hub->Pump();
+        return hub->Deletion().state != DataDeletion::State::Working;
+      });
+    };
+    hub->DeleteData();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(hub->Deletion().state, c.state) << hub->Deletion().detail;
+    int asked = collector.Requests();
+    hub.reset();
+    hub = Launch();
+    hub->DeleteData();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(collector.Requests(), c.takenOver ? asked : asked + 1);
+  }
 }
 
 TEST_F(ConsentTest, ARecordThatCannotBeReadCountsAsNoAnswerAndIsLeftAsItIs) {

@@ -22,6 +22,12 @@ int AbortWhenAsked(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
   return static_cast<std::atomic<bool>*>(abort)->load() ? 1 : 0;
 }
 
+// Called once connected, just before the request goes out: an abort that
+// came after Post began still sends nothing.
+int RefuseWhenAborted(void* abort, char*, char*, int, int) {
+  return static_cast<std::atomic<bool>*>(abort)->load() ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
 }  // namespace
 
 CurlTransport::CurlTransport() {
@@ -63,6 +69,8 @@ void CurlTransport::Post(HttpRequest request, Done done) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenAsked);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &mAbort);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &RefuseWhenAborted);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &mAbort);
   CURLcode code = curl_easy_perform(curl);
   curl_slist_free_all(headers);
   if (code == CURLE_OK) {
