@@ -283,8 +283,8 @@
 
   // analytics.json beside the page names the collector: {"collector": "https://..."}.
   // None named (null, or no file): events stay in the data folder. A broken one: analytics off.
-  function readCollector() {
-    Module.addRunDependency('analytics.json');
+  // Asked for as the page opens, so the answer is in before the program has compiled.
+  var collector = given['analytics'] || refused.length ? null :
     fetch('analytics.json', { cache: 'no-store', credentials: 'same-origin' }).then(function (r) {
       if (r.status === 404) return null;
       if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -297,11 +297,17 @@
       if (typeof url !== 'string' || !/^https?:\/\/[^\s]+$/.test(url)) {
         throw new Error('no http(s) "collector" address');
       }
-      args.push('--analytics=http:' + url);
+      return '--analytics=http:' + url;
     }).catch(function (e) {
       console.error('burrow: analytics.json: ' + e.message + '; analytics off');
-      args.push('--analytics=off');
-    }).finally(function () { Module.removeRunDependency('analytics.json'); });
+      return '--analytics=off';
+    });
+  function readCollector() {
+    Module.addRunDependency('analytics.json');
+    collector.then(function (arg) {
+      if (arg) args.push(arg);
+      Module.removeRunDependency('analytics.json');
+    });
   }
 
   // What the page's Content-Security-Policy stops, on the console like any other fault.
@@ -373,7 +379,7 @@
       FS.mkdir(kPageDir);
       FS.chdir(kPageDir);
       fetches.forEach(function (path) { fetchIntoPageFolder(FS, path); });
-      if (!given['analytics']) readCollector();
+      if (collector) readCollector();
     }],
     onRuntimeInitialized: function () { performance.mark('burrow-main'); },
     postRun: [function () {
