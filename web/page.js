@@ -242,11 +242,41 @@
   // once this version has started, it drops the files of older ones.
   function keepOffline() {
     if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      var v = event.data && event.data.burrowVersion;
+      if (typeof v === 'string' && v !== burrowVersion && !newVersion) takeAtTheMenu(v);
+    });
     navigator.serviceWorker.register('sw.js').then(function () {
       return navigator.serviceWorker.ready;
     }).then(function (reg) {
       if (reg.active) reg.active.postMessage({ burrowStarted: burrowVersion });
     }).catch(function (e) { console.error('burrow: no offline play: ' + e.message); });
+  }
+  // A new version the worker has kept whole opens when the player comes back
+  // to the menu: never mid-run, and the data folder reaches IndexedDB first.
+  // A scripted or headless run keeps its version to the end.
+  var newVersion = null;
+  var kMenuScene = '0';
+  function takeAtTheMenu(version) {
+    newVersion = version;
+    console.log('burrow: version ' + version + ' is ready; it opens at the menu');
+    if (headless || given['script']) return;
+    var last = null;
+    var watch = setInterval(function () {
+      var scene = null;
+      try { scene = window.burrowQuery('scene.index'); } catch (e) { /* the program has ended */ }
+      if (scene === kMenuScene && last !== null && last !== kMenuScene) {
+        clearInterval(watch);
+        console.log('burrow: opening version ' + version);
+        // The same options but those of the run's start: the new version
+        // opens at the menu, on the progress just saved.
+        var again = new URLSearchParams(location.search);
+        ['scene', 'fresh'].forEach(function (key) { again.delete(key); });
+        var rest = again.toString();
+        syncNow(function () { location.replace(location.pathname + (rest ? '?' + rest : '')); });
+      }
+      last = scene;
+    }, 200);
   }
 
   function showStep(text, percent) {
