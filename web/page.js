@@ -163,6 +163,36 @@
 
   // --- sound, screen and pause ---------------------------------------------
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  // Every browser on iOS is Safari's engine (an iPad may call itself a Mac).
+  var onIos = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
+    (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
+  // iOS keeps a page silent until a tap that starts its sound: one screen over
+  // the menu, already drawn behind it, asks for that tap.
+  function tapToStart() {
+    if (!onIos || headless) return;
+    var screen = document.createElement('div');
+    screen.id = 'tap-to-start';
+    screen.textContent = 'Tap to start';
+    var start = function (event) {
+      event.preventDefault();
+      var ctx = audioContext();
+      if (!ctx && (window.AudioContext || window.webkitAudioContext)) {
+        ctx = new (window.AudioContext || window.webkitAudioContext)();
+      }
+      if (ctx) {
+        if (ctx.resume) ctx.resume();
+        // A silent sample played inside the tap opens the output on older iOS.
+        var source = ctx.createBufferSource();
+        source.buffer = ctx.createBuffer(1, 1, 22050);
+        source.connect(ctx.destination);
+        source.start(0);
+      }
+      if (screen.parentNode) screen.parentNode.removeChild(screen);
+    };
+    screen.addEventListener('touchend', start);
+    screen.addEventListener('click', start);
+    document.body.appendChild(screen);
+  }
   document.addEventListener('visibilitychange', function () {
     var ctx = audioContext();
     if (!ctx) return;
@@ -225,9 +255,7 @@
   // On iOS only a game on the home screen keeps its storage past a week away:
   // the menu says how, once.
   function homeScreenHint() {
-    var ua = navigator.userAgent;
-    var ios = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
-    var safari = ios && !/CriOS|FxiOS|EdgiOS/.test(ua);
+    var safari = onIos && !/CriOS|FxiOS|EdgiOS/.test(navigator.userAgent);
     if (!safari || navigator.standalone || !sync.kept || pageFacts(Module.FS).homeScreenHint) return;
     pageFacts(Module.FS, function (f) { f.homeScreenHint = true; });
     showNote('home-screen-hint', 'To keep your progress, add Burrow to your Home Screen: Share, then Add to Home Screen.',
@@ -421,6 +449,7 @@
           window.burrowFirstFrameMs = performance.now();
           window.burrowReady = true;
           keepOffline();
+          tapToStart();
           homeScreenHint();
         });
       });

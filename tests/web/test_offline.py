@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page a phone keeps: its manifest and icons, a second visit with the server stopped, a new
 version taken at the next visit or the next return to the menu (a run under way keeps its own),
-progress written while the game's files come from the cache, and storage the browser will not give."""
+progress written while the game's files come from the cache, storage the browser will not give, and
+what only iOS sees: the home-screen hint and the tap that starts the sound."""
 
 import json
 import os
@@ -196,13 +197,7 @@ IPHONE_SAFARI = ("Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWe
                  "Version/17.0 Mobile/15E148 Safari/604.1")
 
 
-class HomeScreenHintTest(harness.PageTest):
-    """On iOS Safari the menu says how to put the game on the home screen, once: the next visit, on
-    the same storage, says nothing. Other browsers never see it."""
-
-    OUT = "home-screen-hint"
-    HINT = "(n => n && n.textContent)(document.getElementById('home-screen-hint'))"
-
+class PhoneVisitTest(harness.PageTest):
     def visit(self, context, agent):
         page = self.browser.new_page(cdp.PHONE, context=context)
         if agent:
@@ -211,6 +206,14 @@ class HomeScreenHintTest(harness.PageTest):
         page.wait_for("window.burrowReady", 120, "the first frame")
         harness.browser_frames(page, 2)
         return page
+
+
+class HomeScreenHintTest(PhoneVisitTest):
+    """On iOS Safari the menu says how to put the game on the home screen, once: the next visit, on
+    the same storage, says nothing. Other browsers never see it."""
+
+    OUT = "home-screen-hint"
+    HINT = "(n => n && n.textContent)(document.getElementById('home-screen-hint'))"
 
     def test_shown_once_and_only_on_ios_safari(self):
         context = self.browser.new_context()
@@ -221,6 +224,24 @@ class HomeScreenHintTest(harness.PageTest):
         self.browser.send("Target.closeTarget", targetId=page.target)
         self.assertIsNone(self.visit(context, IPHONE_SAFARI).eval(self.HINT))
         self.assertIsNone(self.visit(self.browser.new_context(), None).eval(self.HINT))
+
+
+class TapToStartTest(PhoneVisitTest):
+    """On iOS the drawn menu waits behind one screen whose tap starts the sound; elsewhere none."""
+
+    OUT = "tap-to-start"
+    SCREEN = "!!document.getElementById('tap-to-start')"
+
+    def test_one_tap_starts_the_sound(self):
+        page = self.visit(self.browser.new_context(), IPHONE_SAFARI)
+        self.assertTrue(page.eval(self.SCREEN))
+        # as iOS holds it before a tap (headless Chromium lets a page sound at once)
+        page.eval("Module.SDL2.audioContext.suspend().then(() => true)")
+        page.fingers([(195, 300, 0)])
+        page.fingers([])
+        page.wait_for("!" + self.SCREEN, 30, "the screen gone at the tap")
+        self.assertEqual(page.eval("Module.SDL2.audioContext.state"), "running")
+        self.assertFalse(self.visit(self.browser.new_context(), None).eval(self.SCREEN))
 
 
 if __name__ == "__main__":
