@@ -163,6 +163,36 @@
 
   // --- sound, screen and pause ---------------------------------------------
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  // Every browser on iOS is Safari's engine (an iPad may call itself a Mac).
+  var onIos = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
+    (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
+  // iOS keeps a page silent until a tap that starts its sound: one screen over
+  // the menu, already drawn behind it, asks for that tap.
+  function tapToStart() {
+    if (!onIos || headless) return;
+    var screen = document.createElement('div');
+    screen.id = 'tap-to-start';
+    screen.textContent = 'Tap to start';
+    var start = function (event) {
+      event.preventDefault();
+      var ctx = audioContext();
+      if (!ctx && (window.AudioContext || window.webkitAudioContext)) {
+        ctx = new (window.AudioContext || window.webkitAudioContext)();
+      }
+      if (ctx) {
+        if (ctx.resume) ctx.resume();
+        // A silent sample played inside the tap opens the output on older iOS.
+        var source = ctx.createBufferSource();
+        source.buffer = ctx.createBuffer(1, 1, 22050);
+        source.connect(ctx.destination);
+        source.start(0);
+      }
+      if (screen.parentNode) screen.parentNode.removeChild(screen);
+    };
+    screen.addEventListener('touchend', start);
+    screen.addEventListener('click', start);
+    document.body.appendChild(screen);
+  }
   document.addEventListener('visibilitychange', function () {
     var ctx = audioContext();
     if (!ctx) return;
@@ -225,9 +255,7 @@
   // On iOS only a game on the home screen keeps its storage past a week away:
   // the menu says how, once.
   function homeScreenHint() {
-    var ua = navigator.userAgent;
-    var ios = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
-    var safari = ios && !/CriOS|FxiOS|EdgiOS/.test(ua);
+    var safari = onIos && !/CriOS|FxiOS|EdgiOS/.test(navigator.userAgent);
     if (!safari || navigator.standalone || !sync.kept || pageFacts(Module.FS).homeScreenHint) return;
     pageFacts(Module.FS, function (f) { f.homeScreenHint = true; });
     showNote('home-screen-hint', 'To keep your progress, add Burrow to your Home Screen: Share, then Add to Home Screen.',
@@ -242,11 +270,41 @@
   // once this version has started, it drops the files of older ones.
   function keepOffline() {
     if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      var v = event.data && event.data.burrowVersion;
+      if (typeof v === 'string' && v !== burrowVersion && !newVersion) takeAtTheMenu(v);
+    });
     navigator.serviceWorker.register('sw.js').then(function () {
       return navigator.serviceWorker.ready;
     }).then(function (reg) {
       if (reg.active) reg.active.postMessage({ burrowStarted: burrowVersion });
     }).catch(function (e) { console.error('burrow: no offline play: ' + e.message); });
+  }
+  // A new version the worker has kept whole opens when the player comes back
+  // to the menu: never mid-run, and the data folder reaches IndexedDB first.
+  // A scripted or headless run keeps its version to the end.
+  var newVersion = null;
+  var kMenuScene = '0';
+  function takeAtTheMenu(version) {
+    newVersion = version;
+    console.log('burrow: version ' + version + ' is ready; it opens at the menu');
+    if (headless || given['script']) return;
+    var last = null;
+    var watch = setInterval(function () {
+      var scene = null;
+      try { scene = window.burrowQuery('scene.index'); } catch (e) { /* the program has ended */ }
+      if (scene === kMenuScene && last !== null && last !== kMenuScene) {
+        clearInterval(watch);
+        console.log('burrow: opening version ' + version);
+        // The same options but those of the run's start: the new version
+        // opens at the menu, on the progress just saved.
+        var again = new URLSearchParams(location.search);
+        ['scene', 'fresh'].forEach(function (key) { again.delete(key); });
+        var rest = again.toString();
+        syncNow(function () { location.replace(location.pathname + (rest ? '?' + rest : '')); });
+      }
+      last = scene;
+    }, 200);
   }
 
   function showStep(text, percent) {
@@ -283,8 +341,8 @@
 
   // analytics.json beside the page names the collector: {"collector": "https://..."}.
   // None named (null, or no file): events stay in the data folder. A broken one: analytics off.
-  function readCollector() {
-    Module.addRunDependency('analytics.json');
+  // Asked for as the page opens, so the answer is in before the program has compiled.
+  var collector = given['analytics'] || refused.length ? null :
     fetch('analytics.json', { cache: 'no-store', credentials: 'same-origin' }).then(function (r) {
       if (r.status === 404) return null;
       if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -297,11 +355,17 @@
       if (typeof url !== 'string' || !/^https?:\/\/[^\s]+$/.test(url)) {
         throw new Error('no http(s) "collector" address');
       }
-      args.push('--analytics=http:' + url);
+      return '--analytics=http:' + url;
     }).catch(function (e) {
       console.error('burrow: analytics.json: ' + e.message + '; analytics off');
-      args.push('--analytics=off');
-    }).finally(function () { Module.removeRunDependency('analytics.json'); });
+      return '--analytics=off';
+    });
+  function readCollector() {
+    Module.addRunDependency('analytics.json');
+    collector.then(function (arg) {
+      if (arg) args.push(arg);
+      Module.removeRunDependency('analytics.json');
+    });
   }
 
   // What the page's Content-Security-Policy stops, on the console like any other fault.
@@ -373,7 +437,7 @@
       FS.mkdir(kPageDir);
       FS.chdir(kPageDir);
       fetches.forEach(function (path) { fetchIntoPageFolder(FS, path); });
-      if (!given['analytics']) readCollector();
+      if (collector) readCollector();
     }],
     onRuntimeInitialized: function () { performance.mark('burrow-main'); },
     postRun: [function () {
@@ -385,6 +449,7 @@
           window.burrowFirstFrameMs = performance.now();
           window.burrowReady = true;
           keepOffline();
+          tapToStart();
           homeScreenHint();
         });
       });

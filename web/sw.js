@@ -1,6 +1,7 @@
 // Keeps one version of the game for offline play: the page and its hashed
 // files, in a cache of their own. A new version is fetched in the background
-// and opens at the next visit: a running game keeps the files it started with.
+// and opens at the next visit or the next return to the menu: a run under way
+// keeps the files it started with.
 'use strict';
 var version = '@BURROW_VERSION@';
 var prefix = 'burrow-';
@@ -38,14 +39,20 @@ function dropOld(keep) {
   });
 }
 
+// Pages of an older version still open hear of this one: they take it at
+// their next return to the menu.
 self.addEventListener('activate', function (event) {
   event.waitUntil(self.clients.matchAll({ type: 'window' }).then(function (open) {
+    open.forEach(function (page) { page.postMessage({ burrowVersion: version }); });
     if (!open.length) return dropOld([current]);
   }));
 });
 
 self.addEventListener('message', function (event) {
-  if (event.data && event.data.burrowStarted === version) event.waitUntil(dropOld([current]));
+  var started = event.data && event.data.burrowStarted;
+  if (!started) return;
+  if (started === version) event.waitUntil(dropOld([current]));
+  else if (event.source) event.source.postMessage({ burrowVersion: version });
 });
 
 self.addEventListener('fetch', function (event) {
