@@ -77,6 +77,7 @@ TEST_F(ModelFiles, ABadOrMissingFileStopsTheSceneNamingFileAndObject) {
   } cases[] = {
       {"models/broken.glb", "broken.glb: not a readable glTF binary"},
       {"models/past-the-end.glb", "past-the-end.glb: mesh 'looks': an accessor reaches past its buffer"},
+      {"models/view-past-buffer.glb", "view-past-buffer.glb: buffer view 9 reaches past its buffer"},
       {"models/missing.glb", "no asset file 'models/missing.glb'"},
   };
   for (const Case& c : cases) {
