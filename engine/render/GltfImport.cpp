@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/WholeFile.h"
 #include "engine/render/Model.h"
 
 namespace eng {
@@ -320,17 +321,17 @@ class Reader {
 // The loader decodes a picture from its buffer view without checking that the
 // view lies inside its buffer, so a file that says otherwise would have it
 // read past the buffer. Every view is checked here first.
-bool ViewsInsideBuffers(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  char header[20];
-  if (!in.read(header, sizeof header) || std::memcmp(header, "glTF", 4) != 0 ||
-      std::memcmp(header + 16, "JSON", 4) != 0)
+double NumberOr(const nlohmann::json& o, const char* key, double fallback) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+bool ViewsInsideBuffers(const std::string& bytes, const std::string& path, std::string& error) {
+  if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0 || bytes.compare(16, 4, "JSON") != 0)
     return true;  // not a binary glTF with its JSON first: the loader says why
   std::uint32_t length = 0;
-  std::memcpy(&length, header + 12, 4);
-  std::string text(std::min<std::uint32_t>(length, 64u << 20), '\0');
-  if (!in.read(text.data(), std::streamsize(text.size()))) return true;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  std::memcpy(&length, bytes.data() + 12, 4);
+  nlohmann::json doc = nlohmann::json::parse(bytes.substr(20, length), nullptr, false);
   if (!doc.is_object() || !doc.contains("bufferViews")) return true;
   const nlohmann::json& buffers = doc.value("buffers", nlohmann::json::array());
   const nlohmann::json& views = doc["bufferViews"];
@@ -338,13 +339,10 @@ bool ViewsInsideBuffers(const std::string& path, std::string& error) {
   for (std::size_t i = 0; i < views.size(); ++i) {
     const nlohmann::json& v = views[i];
     if (!v.is_object()) continue;
-    auto number = [](const nlohmann::json& o, const char* key, double fallback) {
-      auto it = o.find(key);
-      return it != o.end() && it->is_number() ? it->get<double>() : fallback;
-    };
-    double buffer = number(v, "buffer", -1), offset = number(v, "byteOffset", 0), size = number(v, "byteLength", -1);
+    double buffer = NumberOr(v, "buffer", -1), offset = NumberOr(v, "byteOffset", 0);
+    double size = NumberOr(v, "byteLength", -1);
     bool fits = buffer >= 0 && buffer < double(buffers.size()) && buffers[std::size_t(buffer)].is_object() &&
-                offset >= 0 && size >= 0 && offset + size <= number(buffers[std::size_t(buffer)], "byteLength", -1);
+                offset >= 0 && size >= 0 && offset + size <= NumberOr(buffers[std::size_t(buffer)], "byteLength", -1);
     if (!fits) {
       error = path + ": buffer view " + std::to_string(i) + " reaches past its buffer";
       return false;
@@ -356,13 +354,19 @@ bool ViewsInsideBuffers(const std::string& path, std::string& error) {
 }  // namespace
 
 bool GltfImport::Read(const std::string& path, Model& model, std::string& error) {
-  if (!ViewsInsideBuffers(path, error)) return false;
+  std::string bytes;
+  if (!WholeFile::Read(path, bytes)) {
+    error = path + ": not a readable glTF binary: the file cannot be read";
+    return false;
+  }
+  if (!ViewsInsideBuffers(bytes, path, error)) return false;
   tinygltf::TinyGLTF loader;
   tinygltf::Model gltf;
   std::string err, warn;
   bool ok = false;
   try {
-    ok = loader.LoadBinaryFromFile(&gltf, &err, &warn, path);
+    ok = loader.LoadBinaryFromMemory(&gltf, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     unsigned(bytes.size()), std::filesystem::path(path).parent_path().string());
   } catch (const std::exception& e) {  // the JSON parser's own complaints
     err = e.what();
   }
