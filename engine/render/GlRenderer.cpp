@@ -18,9 +18,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/Portal.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/StaticFold.h"
+#include "engine/render/Zone.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
@@ -296,7 +298,7 @@ const GlRenderer::GpuModel& GlRenderer::ModelFor(const Model& model) {
 
 void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
   static unsigned sNextFold = 0;  // ids unique across renderers, so a new context folds again
-  StaticFold fold;
+  StaticFold fold(&mZones);
   for (ModelRenderer* r : renderers) {
     Model& model = *r->model.Get();
     if (model.EnsureGeometry())
@@ -319,6 +321,7 @@ void GlRenderer::FoldModels(const std::vector<ModelRenderer*>& renderers) {
     f.textures.push_back(TextureFor(looks[i].texture));
     f.bounds.emplace_back(looks[i].boundsMin, looks[i].boundsMax);
     f.flat.push_back(looks[i].flat);
+    f.zones.push_back(looks[i].zones);
   }
   for (ModelRenderer* r : renderers) {
     r->mFold = f.id;
@@ -488,8 +491,20 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
   glActiveTexture(GL_TEXTURE0);
 
   mDraws.clear();
+  mZones.Clear();
+  bool tooManyZones = false;
   world.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
+    if (auto* z = o.GetComponent<Zone>(); z && z->IsEnabled()) {
+      glm::vec3 at = o.transform().position(), half = z->size * 0.5f;
+      tooManyZones |= !mZones.AddZone(at - half, at + half);
+    }
+    if (auto* p = o.GetComponent<Portal>(); p && p->IsEnabled()) {
+      glm::mat4 m = o.transform().LocalToWorld();
+      glm::vec2 h = p->size * 0.5f;
+      auto corner = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
+      mPortalCorners.push_back({corner(-h.x, -h.y), corner(h.x, -h.y), corner(h.x, h.y), corner(-h.x, h.y)});
+    }
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
       if (!r->IsEnabled()) continue;
       const GpuMesh* m = MeshFor(r->mesh);
@@ -518,6 +533,15 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       }
     }
   });
+  // Portals after every zone, since a portal finds the zones on its sides.
+  for (const auto& corners : mPortalCorners) mZones.AddPortal(corners);
+  mPortalCorners.clear();
+  if (tooManyZones && !mWarnedZones) {
+    Log::Warning("the scene has more than " + std::to_string(ZoneGraph::kMaxZones) +
+                 " zones: the extra ones are drawn as the outside");
+    mWarnedZones = true;
+  }
+  for (Draw& d : mDraws) d.zones = mZones.At(glm::vec3(d.model[3]));
   if (!mToFold.empty()) {
     FoldModels(mToFold);
     mToFold.clear();
@@ -540,12 +564,16 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
                mFolds.end());
   glm::vec3 eye = cam->transform().position();
   glm::mat4 viewProj = proj * view;
+  // What stands in a zone out of sight is not drawn.
+  ZoneGraph::Mask seen = mZones.Visible(viewProj, eye);
+  mDraws.erase(std::remove_if(mDraws.begin(), mDraws.end(), [&](const Draw& d) { return !(d.zones & seen); }),
+               mDraws.end());
   for (const Fold& f : mFolds)
     for (std::size_t i = 0; i < f.batches.size(); ++i) {
-      if (!InView(viewProj, f.bounds[i].first, f.bounds[i].second)) continue;
+      if (!(f.zones[i] & seen) || !InView(viewProj, f.bounds[i].first, f.bounds[i].second)) continue;
       glm::vec3 outside = glm::max(glm::max(f.bounds[i].first - eye, eye - f.bounds[i].second), glm::vec3(0.f));
-      mDraws.push_back(
-          {&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0, f.flat[i]});
+      mDraws.push_back({&f.batches[i], f.textures[i], glm::mat4(1.f), glm::vec4(1.f), glm::length(outside), 0,
+                        f.flat[i], f.zones[i]});
     }
   if (mDraws.empty()) return;
   // Nearest first, so the depth test throws away hidden fragments before they

@@ -5,6 +5,7 @@
 // batches the first frame they are seen. Needs a current GL 3.3 core or
 // GLES 3 context.
 
+#include <array>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/render/GpuTimer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ZoneGraph.h"
 #include "engine/ui/Picture.h"
 
 namespace eng {
@@ -80,8 +82,9 @@ class GlRenderer {
     std::vector<GpuMesh> batches;
     std::vector<unsigned> textures;
     std::vector<std::pair<glm::vec3, glm::vec3>> bounds;
-    std::vector<bool> flat;  // batches of floors and ceilings, drawn last
-    std::uint64_t seen = 0;  // the frame that last met one of its renderers
+    std::vector<bool> flat;              // batches of floors and ceilings, drawn last
+    std::vector<ZoneGraph::Mask> zones;  // where each batch's faces are
+    std::uint64_t seen = 0;              // the frame that last met one of its renderers
   };
   struct Instance {  // what the mesh shader reads once per object
     glm::mat4 model;
@@ -93,9 +96,10 @@ class GlRenderer {
     unsigned texture;
     glm::mat4 model;
     glm::vec4 color;
-    float depth;        // view distance of the object's origin
-    std::size_t group;  // draws of one mesh and texture share a group
-    bool flat;          // a fold's floors and ceilings
+    float depth;                              // view distance of the object's origin
+    std::size_t group;                        // draws of one mesh and texture share a group
+    bool flat;                                // a fold's floors and ceilings
+    ZoneGraph::Mask zones = ZoneGraph::kAll;  // where it stands
   };
   static void PointInstances(std::size_t first);
   static void ReturnFreedMemory();
@@ -138,6 +142,9 @@ class GlRenderer {
   std::vector<Draw> mDraws;
   std::vector<Instance> mInstances;
   std::vector<ModelRenderer*> mToFold;
+  ZoneGraph mZones;  // this frame's
+  std::vector<std::array<glm::vec3, 4>> mPortalCorners;
+  bool mWarnedZones = false;
   std::vector<Ref<Model>> mUploaded;  // this frame's, whose decoded copy goes after the fold
   std::vector<GpuVertex> mPacked;
   std::vector<std::uint16_t> mPackedIndices;

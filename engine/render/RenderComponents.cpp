@@ -4,6 +4,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/Portal.h"
+#include "engine/render/Zone.h"
 #include "engine/scene/Registry.h"
 
 namespace eng {
@@ -30,12 +32,18 @@ void Light::Reflect(TypeBuilder<Light>& t) {
       .Field("fogEnd", &Light::fogEnd);
 }
 
+void Zone::Reflect(TypeBuilder<Zone>& t) { t.Field("size", &Zone::size); }
+
+void Portal::Reflect(TypeBuilder<Portal>& t) { t.Field("size", &Portal::size); }
+
 void RegisterRenderComponents() {
   auto& r = Registry::Instance();
   r.Register<Camera>("Camera");
   r.Register<MeshRenderer>("MeshRenderer");
   r.Register<ModelRenderer>("ModelRenderer");
   r.Register<Light>("Light");
+  r.Register<Zone>("Zone");
+  r.Register<Portal>("Portal");
 }
 
 }  // namespace eng

@@ -10,13 +10,14 @@ namespace {
 constexpr float kFlat = 0.9f;
 }  // namespace
 
-StaticFold::Look& StaticFold::LookFor(const Picture* texture, const glm::vec3& emissive, bool flat) {
+StaticFold::Look& StaticFold::LookFor(const Picture* texture, const glm::vec3& emissive, bool flat,
+                                      ZoneGraph::Mask zones) {
   auto it = std::find_if(mLooks.begin(), mLooks.end(), [&](const Look& l) {
-    return l.texture == texture && l.emissive == emissive && l.flat == flat;
+    return l.texture == texture && l.emissive == emissive && l.flat == flat && l.zones == zones;
   });
   if (it != mLooks.end()) return *it;
   mPlaced.emplace_back();
-  return mLooks.emplace_back(Look{texture, emissive, flat});
+  return mLooks.emplace_back(Look{texture, emissive, flat, zones});
 }
 
 void StaticFold::Add(const Model& model, const glm::mat4& world, const glm::vec4& tint) {
@@ -26,18 +27,23 @@ void StaticFold::Add(const Model& model, const glm::mat4& world, const glm::vec4
     const ModelMaterial& material = model.materials[std::size_t(part.material)];
     at.clear();
     for (const ModelVertex& v : part.vertices) at.push_back(glm::vec3(world * glm::vec4(v.position, 1.f)));
-    std::vector<std::uint32_t> byFacing[2];
+    bool flip = glm::determinant(glm::mat3(world)) < 0.f;  // then the faces' outward sides turn round
+    // The part's triangles by facing and by zones, in the order first met.
+    std::vector<std::pair<std::pair<bool, ZoneGraph::Mask>, std::vector<std::uint32_t>>> groups;
     const auto& in = part.indices;
     for (std::size_t i = 0; i + 2 < in.size(); i += 3) {
-      glm::vec3 n = glm::cross(at[in[i + 1]] - at[in[i]], at[in[i + 2]] - at[in[i]]);
+      const glm::vec3 &a = at[in[i]], &b = at[in[i + 1]], &c = at[in[i + 2]];
+      glm::vec3 n = glm::cross(b - a, c - a);
       float length = glm::length(n);
-      bool flat = length > 0.f && std::abs(n.y) > kFlat * length;
-      byFacing[flat].push_back(std::uint32_t(i));
+      std::pair key{length > 0.f && std::abs(n.y) > kFlat * length,
+                    mZones ? mZones->Of(a, flip ? c : b, flip ? b : c) : ZoneGraph::kAll};
+      auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return e.first == key; });
+      if (g == groups.end()) g = groups.insert(groups.end(), {key, {}});
+      g->second.push_back(std::uint32_t(i));
     }
-    for (bool flat : {false, true}) {
-      std::vector<std::uint32_t>& triangles = byFacing[flat];
-      if (triangles.empty()) continue;
-      Look& look = LookFor(model.TextureOf(part), material.emissive, flat);
+    for (auto& [key, triangles] : groups) {
+      auto [flat, zones] = key;
+      Look& look = LookFor(model.TextureOf(part), material.emissive, flat, zones);
       used.assign(part.vertices.size(), 0);
       for (std::uint32_t t : triangles)
         for (int c = 0; c < 3; ++c) used[in[t + std::uint32_t(c)]] = 1;
