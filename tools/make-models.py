@@ -518,7 +518,7 @@ def grid_step(extent, steps):
 
 
 def write_glb(model, path):
-    """One mesh of one primitive per material; sorted names keep the order fixed.
+    """One primitive per material; sorted names keep the order fixed.
 
     Vertices are stored small (KHR_mesh_quantization): positions as int16 on one
     grid for the whole model, so faces of two materials still meet exactly, with
@@ -551,7 +551,6 @@ def write_glb(model, path):
         accessors.append(a)
         return len(accessors) - 1
 
-    # glTF's axes are ours with x mirrored; the mirror also turns each triangle round
     def bounds(points):
         return [min(v[k] for v in points) for k in range(3)], [max(v[k] for v in points) for k in range(3)]
 
@@ -559,6 +558,7 @@ def write_glb(model, path):
         return max(box[1][k] - box[0][k] for k in range(3))
 
     used = [mat for mat in sorted(model.prims) if model.prims[mat].idx]
+    # glTF's axes are ours with x mirrored; the mirror also turns each triangle round
     mirrored = {mat: [(-x, y, z) for x, y, z in model.prims[mat].pos] for mat in used}
     # Positions share one int16 grid of at most 2^-10 m (half a millimetre off at
     # worst); what is too wide for it, as the lawn, stays float under a node of its own.
