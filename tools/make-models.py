@@ -509,23 +509,41 @@ def linear(c):
     return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
 
 
-def write_glb(model, path):
-    """One mesh of one primitive per material; sorted names keep the order fixed."""
-    bin_ = bytearray()
-    views, accessors, prims, materials, textures, images = [], [], [], [], [], []
+def grid_step(extent, steps):
+    """The finest power-of-two step that spans `extent` in `steps`: exact in floats and JSON."""
+    step = 2.0 ** -24
+    while extent > step * steps:
+        step *= 2
+    return step
 
-    def view(data, target=None):
+
+def write_glb(model, path):
+    """One primitive per material; sorted names keep the order fixed.
+
+    Vertices are stored small (KHR_mesh_quantization): positions as int16 on one
+    grid for the whole model, so faces of two materials still meet exactly, with
+    the node's scale and translation turning them back into metres; normals as
+    int8; UVs as uint16 on a grid per material, turned back by the texture's
+    KHR_texture_transform, which keeps world UVs well past 1 tiling. Identical
+    vertices are kept once, in the order the triangles first use them, and each
+    attribute has a view of its own: both let gzip and brotli find more repeats."""
+    bin_ = bytearray()
+    views, accessors, materials, textures, images = [], [], [], [], []
+
+    def view(data, target=None, stride=None):
         while len(bin_) % 4:
             bin_.append(0)
         v = {"buffer": 0, "byteOffset": len(bin_), "byteLength": len(data)}
+        if stride:
+            v["byteStride"] = stride
         if target:
             v["target"] = target
         bin_.extend(data)
         views.append(v)
         return len(views) - 1
 
-    def accessor(data, comp, count, kind, target, norm=False, minmax=None):
-        a = {"bufferView": view(data, target), "componentType": comp, "count": count, "type": kind}
+    def accessor(data, comp, count, kind, target, norm=False, minmax=None, stride=None):
+        a = {"bufferView": view(data, target, stride), "componentType": comp, "count": count, "type": kind}
         if norm:
             a["normalized"] = True
         if minmax:
@@ -533,53 +551,113 @@ def write_glb(model, path):
         accessors.append(a)
         return len(accessors) - 1
 
-    for mat in sorted(model.prims):
+    def bounds(points):
+        return [min(v[k] for v in points) for k in range(3)], [max(v[k] for v in points) for k in range(3)]
+
+    def extent(box):
+        return max(box[1][k] - box[0][k] for k in range(3))
+
+    used = [mat for mat in sorted(model.prims) if model.prims[mat].idx]
+    # glTF's axes are ours with x mirrored; the mirror also turns each triangle round
+    mirrored = {mat: [(-x, y, z) for x, y, z in model.prims[mat].pos] for mat in used}
+    # Positions share one int16 grid of at most 2^-10 m (half a millimetre off at
+    # worst); what is too wide for it, as the lawn, stays float under a node of its own.
+    reach = 2.0 ** -10 * 65532
+    fine = [mat for mat in used if extent(bounds(mirrored[mat])) <= reach]
+    box = bounds([v for mat in fine for v in mirrored[mat]]) if fine else None
+    if box and extent(box) > reach:
+        fine, box = [], None
+    step, centre = 1.0, [0.0, 0.0, 0.0]
+    if box:
+        # 65532 of int16's 65535 steps: the centre's rounding needs half a step each side
+        step = grid_step(extent(box), 65532)
+        centre = [round((box[0][k] + box[1][k]) / 2 / step) * step for k in range(3)]
+    groups = {True: [], False: []}
+    worst = [0.0, 0.0]  # metres off, texels off
+    kept = 0
+
+    for mat in used:
         p = model.prims[mat]
-        if not p.idx:
-            continue
         base, tex, emissive = MATERIALS[mat]
         m = {"name": mat, "pbrMetallicRoughness": {"baseColorFactor": [round(linear(c), 4) for c in base] + [1.0],
                                                     "metallicFactor": 0.0, "roughnessFactor": 0.9}}
         if emissive:
             m["emissiveFactor"] = [round(linear(c), 4) for c in emissive]
+        quantised = mat in fine
+        if quantised:
+            qpos = [tuple(round((v[k] - centre[k]) / step) for k in range(3)) for v in mirrored[mat]]
+            worst[0] = max([worst[0]] + [abs(q[k] * step + centre[k] - v[k]) for q, v in zip(qpos, mirrored[mat])
+                                         for k in range(3)])
+        else:
+            qpos = [tuple(round(c, 5) for c in v) for v in mirrored[mat]]  # fixed precision: no drift between runs
+        qnrm = [tuple(max(-127, min(127, round(c * 127))) for c in (-x, y, z)) for x, y, z in p.nrm]
+        qcol = [tuple(max(0, min(255, round(linear(c) * 255))) for c in v) for v in p.alb]
+        quv = [()] * len(p.pos)
         if tex:
             size, shader, repeat = tex
+            uv = [(u / repeat, v / repeat) for u, v in p.uv]
+            # whole tiles off the offset: the sampler repeats, so that shifts nothing
+            uv0 = [math.floor(min(t[k] for t in uv)) for k in range(2)]
+            uv_step = grid_step(max(max(t[k] for t in uv) - uv0[k] for k in range(2)), 65534)
+            quv = [tuple(round((t[k] - uv0[k]) / uv_step) for k in range(2)) for t in uv]
+            worst[1] = max([worst[1]] + [abs(q[k] * uv_step + uv0[k] - t[k]) * size for q, t in zip(quv, uv)
+                                         for k in range(2)])
             img = texture(size, shader)
             images.append({"bufferView": view(img), "mimeType": "image/png"})
             textures.append({"sampler": 0, "source": len(images) - 1})
-            m["pbrMetallicRoughness"]["baseColorTexture"] = {"index": len(textures) - 1}
+            m["pbrMetallicRoughness"]["baseColorTexture"] = {
+                "index": len(textures) - 1,
+                "extensions": {"KHR_texture_transform": {"offset": uv0, "scale": [uv_step, uv_step]}}}
         materials.append(m)
-        n = len(p.pos)
-        q = lambda v: round(v, 5)  # noqa: E731  fixed precision: no drift between runs
-        # glTF's axes are ours with x mirrored; the mirror also turns each triangle round
-        pos = [(q(-x), q(y), q(z)) for x, y, z in p.pos]
-        nrm = [(q(-x), q(y), q(z)) for x, y, z in p.nrm]
-        tris = [p.idx[i + k] for i in range(0, len(p.idx), 3) for k in (0, 2, 1)]
-        lo = [min(v[k] for v in pos) for k in range(3)]
-        hi = [max(v[k] for v in pos) for k in range(3)]
+
+        # one vertex for each different one, numbered by first use
+        number, order, tris = {}, [], []
+        for i in range(0, len(p.idx), 3):
+            for k in (0, 2, 1):
+                old = p.idx[i + k]
+                key = (qpos[old], qnrm[old], qcol[old], quv[old])
+                if key not in number:
+                    number[key] = len(order)
+                    order.append(old)
+                tris.append(number[key])
+        n = len(order)
+        kept += n
+        plo = [min(qpos[i][k] for i in order) for k in range(3)]
+        phi = [max(qpos[i][k] for i in order) for k in range(3)]
         attrs = {
-            "POSITION": accessor(b"".join(struct.pack("<3f", *v) for v in pos), 5126, n, "VEC3", 34962,
-                                 minmax=(lo, hi)),
-            "NORMAL": accessor(b"".join(struct.pack("<3f", *v) for v in nrm), 5126, n, "VEC3", 34962),
-            "COLOR_0": accessor(
-                b"".join(struct.pack("<4B", *(max(0, min(255, round(linear(c) * 255))) for c in v), 255) for v in p.alb),
-                5121, n, "VEC4", 34962, norm=True),
+            # int16 VEC3 and int8 VEC3, each padded to the 4-byte alignment a vertex element needs
+            "POSITION": accessor(b"".join(struct.pack("<3hxx", *qpos[i]) for i in order), 5122, n, "VEC3", 34962,
+                                 minmax=(plo, phi), stride=8) if quantised else
+            accessor(b"".join(struct.pack("<3f", *qpos[i]) for i in order), 5126, n, "VEC3", 34962, minmax=(plo, phi)),
+            "NORMAL": accessor(b"".join(struct.pack("<3bx", *qnrm[i]) for i in order), 5120, n, "VEC3", 34962,
+                               norm=True, stride=4),
+            "COLOR_0": accessor(b"".join(struct.pack("<4B", *qcol[i], 255) for i in order), 5121, n, "VEC4", 34962,
+                                norm=True),
         }
         if tex:
-            repeat = tex[2]
-            attrs["TEXCOORD_0"] = accessor(
-                b"".join(struct.pack("<2f", q(u / repeat), q(v / repeat)) for u, v in p.uv), 5126, n, "VEC2", 34962)
-        big = n > 65535
-        idx = struct.pack("<%d%s" % (len(tris), "I" if big else "H"), *tris)
-        ind = accessor(idx, 5125 if big else 5123, len(tris), "SCALAR", 34963)
-        prims.append({"attributes": attrs, "indices": ind, "material": len(materials) - 1})
+            attrs["TEXCOORD_0"] = accessor(b"".join(struct.pack("<2H", *quv[i]) for i in order), 5123, n, "VEC2",
+                                           34962)
+        # the largest value of each index type means a restart: never an index
+        code, comp = ("B", 5121) if n < 255 else ("H", 5123) if n < 65535 else ("I", 5125)
+        ind = accessor(struct.pack("<%d%s" % (len(tris), code), *tris), comp, len(tris), "SCALAR", 34963)
+        groups[quantised].append({"attributes": attrs, "indices": ind, "material": len(materials) - 1})
 
+    meshes, nodes = [], []
+    for quantised in (True, False):
+        if groups[quantised]:
+            nodes.append({"name": model.name, "mesh": len(meshes)})
+            if quantised:
+                nodes[-1].update({"translation": centre, "scale": [step] * 3})
+            meshes.append({"name": model.name, "primitives": groups[quantised]})
+    extensions = ["KHR_mesh_quantization"] + (["KHR_texture_transform"] if images else [])
     doc = {
         "asset": {"version": "2.0", "generator": "burrow tools/make-models"},
+        "extensionsUsed": extensions,
+        "extensionsRequired": extensions,
         "scene": 0,
-        "scenes": [{"nodes": [0]}],
-        "nodes": [{"name": model.name, "mesh": 0}],
-        "meshes": [{"name": model.name, "primitives": prims}],
+        "scenes": [{"nodes": list(range(len(meshes)))}],
+        "nodes": nodes,
+        "meshes": meshes,
         "materials": materials,
         "accessors": accessors,
         "bufferViews": views,
@@ -597,6 +675,7 @@ def write_glb(model, path):
         f.write(struct.pack("<III", 0x46546C67, 2, total))
         f.write(struct.pack("<II", len(js), 0x4E4F534A) + js)
         f.write(struct.pack("<II", len(bin_), 0x004E4942) + bytes(bin_))
+    return "%6d vertices kept, off by %.3f mm and %.3f texels at most" % (kept, worst[0] * 1000, worst[1])
 
 
 def tri(model, mat, a, b, c, color):
@@ -1480,9 +1559,10 @@ def main():
     for name in only:
         model = MODELS[name]()
         path = os.path.join(out, name + ".glb")
-        write_glb(model, path)
+        kept = write_glb(model, path)
         verts = sum(len(p.pos) for p in model.prims.values())
-        print("%-14s %6d vertices %3d materials %8d bytes" % (name, verts, len(model.prims), os.path.getsize(path)))
+        print("%-14s %6d vertices %3d materials %8d bytes %s" % (name, verts, len(model.prims), os.path.getsize(path),
+                                                                kept))
 
 
 if __name__ == "__main__":  # tools/make-shelter-models.py imports the helpers

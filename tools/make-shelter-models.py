@@ -490,9 +490,10 @@ def main():
             f.write(portrait_png(tris, neck, BACKDROPS[name]))
     for model in models:
         path = os.path.join(out, model.name + ".glb")
-        write_glb(model, path)
+        kept = write_glb(model, path)
         verts = sum(len(p.pos) for p in model.prims.values())
-        print("%-18s %6d vertices %3d materials %8d bytes" % (model.name, verts, len(model.prims), os.path.getsize(path)))
+        print("%-18s %6d vertices %3d materials %8d bytes %s" % (model.name, verts, len(model.prims),
+                                                                os.path.getsize(path), kept))
 
 
 main()

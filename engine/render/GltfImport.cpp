@@ -37,7 +37,7 @@ class Reader {
   Reader(const tinygltf::Model& gltf, Model& model) : mGltf(gltf), mModel(model) {}
 
   bool Run(std::string& error) {
-    if (!Materials(error)) return false;
+    if (!Extensions(error) || !Materials(error)) return false;
     int sceneIndex = mGltf.defaultScene >= 0 ? mGltf.defaultScene : 0;
     if (sceneIndex >= int(mGltf.scenes.size())) return Fail(error, "no scene to show");
     for (int node : mGltf.scenes[std::size_t(sceneIndex)].nodes)
@@ -61,9 +61,57 @@ class Reader {
     return false;
   }
 
+  // A file that needs an extension the game does not read would show wrong.
+  bool Extensions(std::string& error) {
+    for (const auto& name : mGltf.extensionsRequired)
+      if (name != "KHR_mesh_quantization" && name != "KHR_texture_transform")
+        return Fail(error, "needs the glTF extension " + name + ", which the game does not read");
+    auto named = [&](const std::vector<std::string>& list) {
+      return std::find(list.begin(), list.end(), "KHR_mesh_quantization") != list.end();
+    };
+    mQuantised = named(mGltf.extensionsRequired) || named(mGltf.extensionsUsed);
+    return true;
+  }
+
+  // KHR_texture_transform on the base colour picture: offset, rotation and
+  // scale, as one matrix for the UVs. Quantised UVs are turned back by it.
+  static bool UvTransform(const tinygltf::Material& m, glm::mat3& out, std::string& error) {
+    out = glm::mat3(1.f);
+    const auto& ext = m.pbrMetallicRoughness.baseColorTexture.extensions;
+    auto it = ext.find("KHR_texture_transform");
+    if (it == ext.end()) return true;
+    const tinygltf::Value& t = it->second;
+    auto bad = [&](const char* what) { return Fail(error, "material '" + m.name + "' has a bad texture " + what); };
+    if (!t.IsObject()) return bad("transform");
+    auto pair = [&](const char* key, glm::vec2& v) {
+      if (!t.Has(key)) return true;
+      const tinygltf::Value& a = t.Get(key);
+      if (!a.IsArray() || a.ArrayLen() != 2 || !a.Get(0).IsNumber() || !a.Get(1).IsNumber()) return false;
+      v = {float(a.Get(0).GetNumberAsDouble()), float(a.Get(1).GetNumberAsDouble())};
+      return std::isfinite(v.x) && std::isfinite(v.y);
+    };
+    glm::vec2 offset(0.f), scale(1.f);
+    float rotation = 0.f;
+    if (!pair("offset", offset)) return bad("offset");
+    if (!pair("scale", scale)) return bad("scale");
+    if (t.Has("rotation")) {
+      if (!t.Get("rotation").IsNumber()) return bad("rotation");
+      rotation = float(t.Get("rotation").GetNumberAsDouble());
+      if (!std::isfinite(rotation)) return bad("rotation");
+    }
+    if (t.Has("texCoord") && !(t.Get("texCoord").IsInt() && t.Get("texCoord").GetNumberAsInt() == 0))
+      return Fail(error, "material '" + m.name + "' takes its UVs from a set other than TEXCOORD_0");
+    // translation * rotation * scale, columns as glm keeps them
+    float c = std::cos(rotation), s = std::sin(rotation);
+    out = glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.f), glm::vec3(-s * scale.y, c * scale.y, 0.f),
+                    glm::vec3(offset, 1.f));
+    return true;
+  }
+
   bool Materials(std::string& error) {
     for (const auto& m : mGltf.materials) {
       ModelMaterial out;
+      if (!UvTransform(m, mUvTransforms.emplace_back(), error)) return false;
       const auto& f = m.pbrMetallicRoughness.baseColorFactor;
       if (f.size() == 4)
         out.baseColor = {ToSrgb(float(f[0])), ToSrgb(float(f[1])), ToSrgb(float(f[2])),
@@ -83,6 +131,7 @@ class Reader {
     }
     mDefaultMaterial = int(mModel.materials.size());
     mModel.materials.push_back({});  // for primitives that name none
+    mUvTransforms.emplace_back(1.f);
     return true;
   }
 
@@ -140,37 +189,79 @@ class Reader {
     return true;
   }
 
-  // The accessor's elements as floats, `width` a vertex (normalized integers to 0..1).
-  bool Floats(int index, std::initializer_list<int> widths, std::vector<float>& out, int& width,
-              std::string& error) const {
+  // Which numbers an attribute may be stored as: core glTF, and what
+  // KHR_mesh_quantization adds to it when the file names that extension.
+  bool Allowed(const std::string& attribute, int type, bool normalized) const {
+    if (type == TINYGLTF_COMPONENT_TYPE_FLOAT) return !normalized;
+    bool u8 = type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, u16 = type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    bool i8 = type == TINYGLTF_COMPONENT_TYPE_BYTE, i16 = type == TINYGLTF_COMPONENT_TYPE_SHORT;
+    if (attribute == "COLOR_0" || attribute == "TEXCOORD_0")
+      if (normalized && (u8 || u16)) return true;
+    if (!mQuantised) return false;
+    if (attribute == "POSITION") return u8 || u16 || i8 || i16;
+    if (attribute == "NORMAL") return normalized && (i8 || i16);
+    if (attribute == "TEXCOORD_0") return i8 || i16 || (!normalized && (u8 || u16));
+    return false;
+  }
+
+  static std::string TypeName(int type, bool normalized) {
+    std::string name = type == TINYGLTF_COMPONENT_TYPE_BYTE             ? "int8"
+                       : type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE  ? "uint8"
+                       : type == TINYGLTF_COMPONENT_TYPE_SHORT          ? "int16"
+                       : type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? "uint16"
+                       : type == TINYGLTF_COMPONENT_TYPE_FLOAT          ? "float"
+                                                                        : "type " + std::to_string(type);
+    return (normalized ? "normalized " : "") + name;
+  }
+
+  // One stored number as a float: normalized integers to 0..1 or -1..1, others as they are.
+  static float Number(const unsigned char* p, int type, bool normalized) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE: {
+        auto c = std::int8_t(*p);
+        return normalized ? std::max(float(c) / 127.f, -1.f) : float(c);
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return normalized ? float(*p) / 255.f : float(*p);
+      case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        std::int16_t c;
+        std::memcpy(&c, p, 2);
+        return normalized ? std::max(float(c) / 32767.f, -1.f) : float(c);
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        std::uint16_t c;
+        std::memcpy(&c, p, 2);
+        return normalized ? float(c) / 65535.f : float(c);
+      }
+      default: {
+        float v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
+    }
+  }
+
+  // The attribute's elements as floats, `width` a vertex.
+  bool Floats(const std::string& attribute, int index, std::initializer_list<int> widths, std::vector<float>& out,
+              int& width, std::string& error) const {
     if (index < 0 || index >= int(mGltf.accessors.size()))
       return Fail(error, "accessor " + std::to_string(index) + " does not exist");
     const auto& a = mGltf.accessors[std::size_t(index)];
     width = tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
     if (std::find(widths.begin(), widths.end(), width) == widths.end())
       return Fail(error, "accessor " + std::to_string(index) + " has the wrong element type");
-    int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
-    bool ok = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ||
-              (a.normalized && (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
-                                a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT));
-    if (!ok) return Fail(error, "accessor " + std::to_string(index) + " is neither float nor normalized u8/u16");
+    if (!Allowed(attribute, a.componentType, a.normalized))
+      return Fail(error, "accessor " + std::to_string(index) + " holds " + attribute + " as " +
+                             TypeName(a.componentType, a.normalized) + ", which glTF does not allow" +
+                             (mQuantised ? "" : " without KHR_mesh_quantization"));
+    auto size = std::size_t(tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType)));
     const unsigned char* data = nullptr;
     std::size_t stride = 0;
-    if (!View(a, std::size_t(width) * std::size_t(size), data, stride, error)) return false;
+    if (!View(a, std::size_t(width) * size, data, stride, error)) return false;
     out.resize(a.count * std::size_t(width));
     for (std::size_t i = 0; i < a.count; ++i)
       for (int c = 0; c < width; ++c) {
-        const unsigned char* p = data + i * stride + std::size_t(c) * std::size_t(size);
-        float v;
-        if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-          std::memcpy(&v, p, 4);
-        } else if (size == 1) {
-          v = float(*p) / 255.f;
-        } else {
-          std::uint16_t u;
-          std::memcpy(&u, p, 2);
-          v = float(u) / 65535.f;
-        }
+        float v = Number(data + i * stride + std::size_t(c) * size, a.componentType, a.normalized);
         out[i * std::size_t(width) + std::size_t(c)] = std::isfinite(v) ? v : 0.f;
       }
     return true;
@@ -233,16 +324,18 @@ class Reader {
     std::vector<float> pos, nrm, col, uv;
     int w = 0, colorWidth = 0;
     if (attr("POSITION") < 0) return Fail(error, "a primitive has no POSITION");
-    if (!Floats(attr("POSITION"), {3}, pos, w, error)) return false;
+    if (!Floats("POSITION", attr("POSITION"), {3}, pos, w, error)) return false;
     std::size_t count = pos.size() / 3;
     auto same = [&](const std::vector<float>& v, int width, const char* name) {
       return v.size() == count * std::size_t(width) || Fail(error, std::string(name) + " and POSITION differ in count");
     };
-    if (attr("NORMAL") >= 0 && !(Floats(attr("NORMAL"), {3}, nrm, w, error) && same(nrm, 3, "NORMAL"))) return false;
-    if (attr("COLOR_0") >= 0 &&
-        !(Floats(attr("COLOR_0"), {3, 4}, col, colorWidth, error) && same(col, colorWidth, "COLOR_0")))
+    if (attr("NORMAL") >= 0 && !(Floats("NORMAL", attr("NORMAL"), {3}, nrm, w, error) && same(nrm, 3, "NORMAL")))
       return false;
-    if (attr("TEXCOORD_0") >= 0 && !(Floats(attr("TEXCOORD_0"), {2}, uv, w, error) && same(uv, 2, "TEXCOORD_0")))
+    if (attr("COLOR_0") >= 0 &&
+        !(Floats("COLOR_0", attr("COLOR_0"), {3, 4}, col, colorWidth, error) && same(col, colorWidth, "COLOR_0")))
+      return false;
+    if (attr("TEXCOORD_0") >= 0 &&
+        !(Floats("TEXCOORD_0", attr("TEXCOORD_0"), {2}, uv, w, error) && same(uv, 2, "TEXCOORD_0")))
       return false;
     std::vector<std::uint32_t> indices;
     if (prim.indices >= 0) {
@@ -264,6 +357,7 @@ class Reader {
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toModel)));
     bool flip = glm::determinant(glm::mat3(toModel)) < 0.f;
 
+    const glm::mat3& uvTransform = mUvTransforms[std::size_t(material)];
     ModelPart& part = mParts[material];
     part.material = material;
     auto base = std::uint32_t(part.vertices.size());
@@ -275,7 +369,7 @@ class Reader {
         glm::vec3 n = normalMatrix * glm::vec3(nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]);
         v.normal = glm::length(n) > 1e-12f ? glm::normalize(n) : glm::vec3(0.f, 1.f, 0.f);
       }
-      if (!uv.empty()) v.uv = {uv[i * 2], uv[i * 2 + 1]};
+      if (!uv.empty()) v.uv = glm::vec2(uvTransform * glm::vec3(uv[i * 2], uv[i * 2 + 1], 1.f));
       for (int c = 0; c < 4; ++c) {
         float value = 1.f;
         if (!col.empty() && c < colorWidth) value = col[i * std::size_t(colorWidth) + std::size_t(c)];
@@ -313,9 +407,11 @@ class Reader {
 
   const tinygltf::Model& mGltf;
   Model& mModel;
-  std::map<int, ModelPart> mParts;  // by material, in the file's order
-  std::map<int, int> mPictures;     // glTF image -> Model::pictures
+  std::map<int, ModelPart> mParts;       // by material, in the file's order
+  std::map<int, int> mPictures;          // glTF image -> Model::pictures
+  std::vector<glm::mat3> mUvTransforms;  // by material, the default one last
   int mDefaultMaterial = 0;
+  bool mQuantised = false;  // KHR_mesh_quantization: integer positions, normals and UVs
 };
 
 // The loader decodes a picture from its buffer view without checking that the

@@ -70,6 +70,25 @@ TEST_F(ModelFiles, PartsPerMaterialInOurAxesWithNodeTransformsColoursAndPicture)
     }
 }
 
+TEST_F(ModelFiles, QuantisedVerticesComeBackInMetresWithTiledUvs) {
+  std::string err;
+  auto* m = assets.Get<Model>("models/quantised.glb", err);
+  ASSERT_TRUE(m) << err;
+  ASSERT_EQ(m->parts.size(), 1u);
+  const ModelPart& p = m->parts[0];
+  ASSERT_EQ(p.vertices.size(), 3u);
+  // int16 steps of 1/1024 m around the node's translation, then x mirrored
+  const glm::vec3 positions[] = {{0, 1, 0}, {-1, 1, 0}, {-1, 2, 0}};
+  // uint16 steps of 1/256 from the texture transform's offset: past 1, so the picture tiles
+  const glm::vec2 uvs[] = {{-1, 2}, {1.5f, 2}, {1.5f, 4.5f}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(p.vertices[i].position, positions[i]) << i;
+    EXPECT_EQ(p.vertices[i].normal, glm::vec3(0, 0, -1)) << i;  // int8 and the node's scale undone
+    EXPECT_EQ(p.vertices[i].uv, uvs[i]) << i;
+  }
+  EXPECT_NEAR(FaceNormal(p, 0).z, -1.f, 1e-5f);
+}
+
 TEST_F(ModelFiles, ABadOrMissingFileStopsTheSceneNamingFileAndObject) {
   struct Case {
     const char* file;
@@ -78,6 +97,15 @@ TEST_F(ModelFiles, ABadOrMissingFileStopsTheSceneNamingFileAndObject) {
       {"models/broken.glb", "broken.glb: not a readable glTF binary"},
       {"models/past-the-end.glb", "past-the-end.glb: mesh 'looks': an accessor reaches past its buffer"},
       {"models/view-past-buffer.glb", "view-past-buffer.glb: buffer view 9 reaches past its buffer"},
+      {"models/colour-int8.glb",
+       "colour-int8.glb: mesh 'small': accessor 3 holds COLOR_0 as int8, which glTF does "
+       "not allow"},
+      {"models/short-unnamed.glb",
+       "accessor 0 holds POSITION as int16, which glTF does not allow without "
+       "KHR_mesh_quantization"},
+      {"models/needs-draco.glb",
+       "needs-draco.glb: needs the glTF extension KHR_draco_mesh_compression, which the "
+       "game does not read"},
       {"models/missing.glb", "no asset file 'models/missing.glb'"},
   };
   for (const Case& c : cases) {
