@@ -36,7 +36,6 @@ web_library(CLI11::CLI11 INCLUDES ${inc})
 web_library(PkgConfig::BULLET INCLUDES ${inc}/bullet LIBS ${lib}/libbullet.a)
 web_library(PkgConfig::IMGUI INCLUDES ${inc}/imgui LIBS ${lib}/libimgui.a)
 web_library(PkgConfig::STB INCLUDES ${inc} ${inc}/stb LIBS ${lib}/libstb.a)
-web_library(TinyGLTF::TinyGLTF INCLUDES ${inc} ${inc}/stb LIBS ${lib}/libtinygltf.a)
 # WebGL2 is GLES 3 with its functions linked in: no loader.
 web_library(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/engine/platform/web/include
   OPTIONS -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
@@ -51,8 +50,19 @@ add_compile_definitions(BURROW_SINGLE_THREAD=1)
 # frame time beside -O3's.
 set(BURROW_WEB_OPT -Os CACHE STRING "The web program's optimisation, compiled and linked: -Oz, -Os or -O3")
 add_compile_options(${BURROW_WEB_OPT})
-# The command line, the scene loader and the store report through exceptions.
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+# The command line, the scene loader and the store report through exceptions:
+# the browser's own (WebAssembly exception handling), not JavaScript
+# trampolines around every call that may throw.
+add_compile_options(-fwasm-exceptions)
 # libc++ 13 keeps coroutines under experimental (engine/core/Coroutine.h); clang 14 says so each time.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
+add_link_options(-fwasm-exceptions)
+# tinygltf's parser throws through the game's catch, so it is compiled here
+# with the same exceptions (the cached copy has the trampolines' kind); its
+# stb_image comes from the cached libraries.
+set(gltf_source ${CMAKE_BINARY_DIR}/tinygltf/tiny_gltf.cpp)
+file(CONFIGURE OUTPUT ${gltf_source} CONTENT "#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n")
+add_library(burrow_tinygltf STATIC ${gltf_source})
+target_include_directories(burrow_tinygltf SYSTEM PUBLIC ${inc} ${inc}/stb)
+target_link_libraries(burrow_tinygltf PUBLIC ${lib}/libstb.a)
+add_library(TinyGLTF::TinyGLTF ALIAS burrow_tinygltf)

@@ -14,7 +14,9 @@ add_custom_command(OUTPUT ${content}/stamp
 add_custom_target(web_content DEPENDS ${content}/stamp)
 add_dependencies(burrow web_content)
 # The memory has a ceiling well under what a phone's browser kills a page at.
-target_link_options(burrow PRIVATE ${BURROW_WEB_OPT}
+# WebGL extensions are turned on one by one where the engine asks (GpuTimer),
+# not every one the browser has at the context's creation.
+target_link_options(burrow PRIVATE ${BURROW_WEB_OPT} -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=256MB -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0 -sFETCH=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"ccall\"]"

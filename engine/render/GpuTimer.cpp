@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #ifndef GL_TIME_ELAPSED
 #define GL_TIME_ELAPSED 0x88BF
 #endif
@@ -23,14 +27,24 @@ std::int64_t Nanoseconds(GLuint query) {
   return ns;
 }
 
-bool HasExtensionLike(const char* part) {
+// Core in GL 3.3; GLES and WebGL2 have it from an extension (named
+// GL_EXT_disjoint_timer_query, or EXT_disjoint_timer_query_webgl2 in a browser).
+bool HasTimerQueries(bool gles) {
+#ifdef __EMSCRIPTEN__
+  // The page turns on only the WebGL extensions asked for (all of them at
+  // once held up the phone's start): this one is asked for here.
+  (void)gles;
+  return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_disjoint_timer_query_webgl2");
+#else
+  if (!gles) return true;
   GLint n = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &n);
   for (GLint i = 0; i < n; ++i) {
     const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
-    if (name && std::strstr(name, part)) return true;
+    if (name && std::strstr(name, "disjoint_timer_query")) return true;
   }
   return false;
+#endif
 }
 
 }  // namespace
@@ -42,9 +56,7 @@ GpuTimer::~GpuTimer() {
 
 bool GpuTimer::Init(bool gles) {
   mGles = gles;
-  // Core in GL 3.3; GLES and WebGL2 have it from an extension (named
-  // GL_EXT_disjoint_timer_query, or EXT_disjoint_timer_query_webgl2 in a browser).
-  mAvailable = !gles || HasExtensionLike("disjoint_timer_query");
+  mAvailable = HasTimerQueries(gles);
   if (!mAvailable) return false;
   while (glGetError() != GL_NO_ERROR) {
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The canvas on a phone: it draws at the device's pixel ratio up to 2 (a 3x phone would otherwise
 draw 9 pixels for each one); when the phone turns, the canvas and the game's layout follow
-the new shape instead of keeping the old one; and the first touch starts the sound, which a
-browser allows only once a finger has lifted."""
+the new shape instead of keeping the old one; the first touch starts the sound, which a
+browser allows only once a finger has lifted; and the loading bar goes through the start's steps,
+each drawn before the next holds the page."""
 
 import os
 import unittest
@@ -12,6 +13,19 @@ import harness
 import picture
 
 CANVAS = "(c => [c.clientWidth, c.clientHeight, c.width, c.height])(document.querySelector('canvas'))"
+
+# From the document's start: each state of the loading bar (ms, text, fill, hidden) and each frame's update.
+RECORD_LOADING = """
+window.loadingSeen = []; window.framesSeen = [];
+new MutationObserver(() => {
+  const text = document.getElementById('loading-text'), fill = document.getElementById('loading-fill');
+  if (!text || !fill) return;
+  const now = [text.textContent, fill.style.width, document.getElementById('loading').classList.contains('done')];
+  const last = loadingSeen[loadingSeen.length - 1];
+  if (!last || JSON.stringify(last.slice(1)) !== JSON.stringify(now)) loadingSeen.push([performance.now()].concat(now));
+}).observe(document, {subtree: true, childList: true, characterData: true, attributes: true});
+(function frame() { framesSeen.push(performance.now()); if (!window.burrowReady) requestAnimationFrame(frame); })();
+"""
 
 
 class PhonePageTest(harness.PageTest):
@@ -64,6 +78,26 @@ class PhonePageTest(harness.PageTest):
             harness.browser_frames(page, 2)
             page.fingers([])
             page.wait_for("(%s) === 'running'" % state, 30, "the sound running after a touch")
+
+    def test_start_up_shows_its_steps(self):
+        page = self.browser.new_page(cdp.PHONE, context=self.browser.new_context())
+        page.send("Page.addScriptToEvaluateOnNewDocument", source=RECORD_LOADING)
+        page.goto(harness.page_url(self.server, fresh=True))
+        harness.require_hooks(page)
+        seen = page.eval("loadingSeen")
+        frames = page.eval("framesSeen")
+        main = page.eval("performance.getEntriesByName('burrow-main')[0].startTime")
+        texts = [text for _, text, _, _ in seen]
+        # the steps after the download, in order; never a full bar over the runtime's "Running..."
+        self.assertLess(texts.index("Reading your progress"), texts.index("Starting the game"), seen)
+        self.assertNotIn("Running...", texts)
+        showing = [float(fill.rstrip("%") or 0) for _, _, fill, done in seen if not done]
+        self.assertEqual(showing, sorted(showing), seen)
+        self.assertLess(max(showing), 100, seen)
+        # main() holds the page until the first frame: its step reached a frame before it started
+        starting = next(t for t, text, _, _ in seen if text == "Starting the game")
+        self.assertTrue(any(starting < f < main for f in frames), (starting, main, frames))
+        self.assertTrue(seen[-1][3], "the bar is gone once the game draws")
 
 
 if __name__ == "__main__":
