@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -40,6 +44,36 @@ std::string EnvDir(const char* var, const char* fallbackUnderHome) {
   if (const char* v = std::getenv(var); v && *v) return (fs::path(v) / "burrow").string();
   const char* home = std::getenv("HOME");
   return (fs::path(home && *home ? home : ".") / fallbackUnderHome / "burrow").string();
+}
+
+// A headless run draws nothing and plays into a silent mixer. Its models,
+// pictures and sounds are still read and checked whole, so a broken file
+// fails as it does in the window, but what only a window or a sound device
+// would use goes at once: vertices and pixels (which come back from the file
+// if asked) and a sound's encoded bytes (its length stays).
+std::unique_ptr<Asset> UndrawnModel(const std::string& path, std::string& error) {
+  auto asset = Model::LoadFile(path, error);
+  if (auto* model = static_cast<Model*>(asset.get())) {
+    model->DropGeometry();
+    for (auto& picture : model->pictures) picture->DropPixels();
+  }
+  // The decode's scratch is the largest a headless run ever holds: give it back now.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+  return asset;
+}
+
+std::unique_ptr<Asset> UndrawnPicture(const std::string& path, std::string& error) {
+  auto asset = Picture::LoadFile(path, error);
+  if (asset) static_cast<Picture&>(*asset).DropPixels();
+  return asset;
+}
+
+std::unique_ptr<Asset> UnheardClip(const std::string& path, std::string& error) {
+  auto asset = AudioClip::LoadFile(path, error);
+  if (asset) std::vector<std::uint8_t>().swap(static_cast<AudioClip&>(*asset).bytes);
+  return asset;
 }
 
 }  // namespace
@@ -107,9 +141,10 @@ Runtime::Runtime(RuntimeOptions options) : mOptions(std::move(options)) {
   if (!mOptions.headless) mAdOverlay = std::make_unique<AdOverlay>(*mWorld, *mAds, mAssets);
   mHost = std::make_unique<AppHost>(mOptions.headless, "com.burrow.game");
 
-  mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, &AudioClip::LoadFile);
-  mAssets.AddLoader(typeid(Picture), {".png"}, &Picture::LoadFile);
-  mAssets.AddLoader(typeid(Model), {".glb"}, &Model::LoadFile, true);
+  const bool window = !mOptions.headless;
+  mAssets.AddLoader(typeid(AudioClip), {".wav", ".ogg"}, window ? &AudioClip::LoadFile : &UnheardClip);
+  mAssets.AddLoader(typeid(Picture), {".png"}, window ? &Picture::LoadFile : &UndrawnPicture);
+  mAssets.AddLoader(typeid(Model), {".glb"}, window ? &Model::LoadFile : &UndrawnModel, true);
 
   mWorld->AddSystem(mInput.get());
   mWorld->AddSystem(mPhysics.get());

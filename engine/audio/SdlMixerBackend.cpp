@@ -26,8 +26,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
     return nullptr;
   }
   if (sMixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The audio subsystem stays up, as it does when a device opens: quitting
+    // it waits on SDL's device watcher, which sleeps in steps of 100 ms, and
+    // this runs before the first frame when the first scene starts music.
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   sMixer->Init(MIX_INIT_OGG);  // WAV needs nothing; OGG clips fail to decode if this did not work

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/Portal.h"
 #include "engine/render/RenderScale.h"
@@ -348,10 +349,13 @@ unsigned GlRenderer::TextureFor(const Picture* cpicture) {
   // One channel for the font: a quarter of the memory of RGBA on the GPU.
   bool one = picture->channels == 1;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, one ? GL_R8 : GL_RGBA, picture->width, picture->height, 0, one ? GL_RED : GL_RGBA,
-               GL_UNSIGNED_BYTE, picture->rgba.data());
+  MipChain mips(picture->rgba.data(), picture->width, picture->height, one ? 1 : 4);
+  int level = 0;
+  do
+    glTexImage2D(GL_TEXTURE_2D, level++, one ? GL_R8 : GL_RGBA, mips.width(), mips.height(), 0, one ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, mips.data());
+  while (mips.Next());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
