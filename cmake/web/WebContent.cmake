@@ -1,4 +1,4 @@
-# The assets and the font as the page carries them: the longer sounds as Ogg
+# The assets and the font as the page carries them: all but the clicks as Ogg
 # Vorbis (the asset library finds a clip by its name, .wav or .ogg) and the
 # font cut to exactly the ranges FontAtlas.cpp bakes (a smaller cut turns
 # text into "?"). cmake -DSRC= -DOUT= -DFONT= -P WebContent.cmake
@@ -6,9 +6,10 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(COPY ${SRC}/assets DESTINATION ${OUT})
 
-# A WAV over this many bytes is longer than a short click or step: Vorbis's
-# own headers (about 4 KB) cost more than they save below it.
-set(ogg_from_bytes 10000)
+# A WAV over this many bytes is longer than a click: Vorbis's own headers
+# (about 3.5 KB) cost more than they save below it. A step of 7 KB is 6 KB
+# gzipped as WAV (noise hardly packs) and under 4 KB as Vorbis.
+set(ogg_from_bytes 5000)
 file(GLOB_RECURSE sounds ${OUT}/assets/*.wav)
 foreach(wav ${sounds})
   file(SIZE ${wav} bytes)

@@ -1,5 +1,6 @@
 #include "engine/render/DebugOverlay.h"
 
+#ifndef BURROW_NO_DEBUG_OVERLAY
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -144,3 +145,18 @@ void DebugOverlay::Draw(World& world, const FrameTimings& timings) {
 }
 
 }  // namespace eng
+
+#else  // the page's overlay: there is none, and F1 does nothing
+
+namespace eng {
+
+DebugOverlay::~DebugOverlay() = default;
+bool DebugOverlay::Init(SDL_Window*, void*, bool) { return true; }
+void DebugOverlay::Shutdown() { mReady = false; }
+void DebugOverlay::ReloadGraphics() {}
+bool DebugOverlay::ProcessEvent(const SDL_Event&) { return false; }
+void DebugOverlay::Draw(World&, const FrameTimings&) {}
+
+}  // namespace eng
+
+#endif
