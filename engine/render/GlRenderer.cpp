@@ -662,6 +662,7 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
     mUiRevision = list.revision;
   }
   glActiveTexture(GL_TEXTURE0);
+  bool blending = true;
   for (const UiDrawCommand& c : list.commands) {
     if (!c.indexCount) continue;
     // Scissor is bottom-up in GL; clip rects are top-down.
@@ -675,6 +676,14 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::ivec2& size) {
     if (sh == textured) glUniform1i(uAlpha, c.alphaOnly ? 1 : 0);
     glBindSampler(0, tex != mWhite && !c.alphaOnly && Magnified(list, c) ? mUiMagSampler : 0);
     glBindTexture(GL_TEXTURE_2D, tex);
+    // Blending reads every pixel back: an opaque quad only writes. The overdraw view counts them all.
+    if (bool blend = !c.opaque || mOverdraw; blend != blending) {
+      blending = blend;
+      if (blend)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                    (void*)(std::uintptr_t(c.firstIndex) * sizeof(std::uint32_t)));
     ++mUiDraws;

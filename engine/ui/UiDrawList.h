@@ -23,6 +23,7 @@ struct UiVertex {
 struct UiDrawCommand {
   const Picture* texture = nullptr;  // nullptr: plain colour
   bool alphaOnly = false;            // font atlas: the picture's one channel masks the colour
+  bool opaque = false;               // plain colour at full alpha: nothing to blend
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   Rect clip{0, 0, 1e9f, 1e9f};  // window pixels

@@ -86,7 +86,7 @@ void UiPainter::Gather(const UiSystem& ui) {
 void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
   Gather(ui);
   if (&list == mLastList && list.revision == mLastRevision && mKey == mLastKey) return;
-  list.Clear();
+  mBatcher.Begin();
   for (const Element& e : mElements) {
     GameObject& o = *e.object;
     glm::vec4 state = StateColor(o.GetComponent<Button>());
@@ -94,11 +94,12 @@ void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
       if (!img->IsEnabled()) continue;
       glm::vec4 c = img->color * state;
       if (c.w <= 0.f) continue;
-      VisibleQuad(list, img->image.Get(), e.rect, c);
+      VisibleQuad(img->image.Get(), e.rect, c);
     }
     for (Text* t : o.GetComponents<Text>())
-      if (t->IsEnabled() && !t->text.empty()) DrawText(list, *t, e.rect, e.scale);
+      if (t->IsEnabled() && !t->text.empty() && t->color.w > 0.f) DrawText(*t, e.rect, e.scale);
   }
+  mBatcher.Finish(list);
   // The font may have come in while drawing the first text: the key says so next frame.
   list.revision = ++mLastRevision;
   mLastList = &list;
@@ -107,34 +108,16 @@ void UiPainter::Build(const UiSystem& ui, UiDrawList& list) {
 
 // A picture's transparent margins are left out of its quad: they would be
 // shaded and blended for nothing.
-void UiPainter::VisibleQuad(UiDrawList& list, const Picture* picture, const Rect& r, const glm::vec4& color) {
+void UiPainter::VisibleQuad(const Picture* picture, const Rect& r, const glm::vec4& color) {
   if (!picture || picture->visible.x1 <= 0 || picture->width <= 0 || picture->height <= 0) {
-    Quad(list, picture, false, r, {0.f, 0.f}, {1.f, 1.f}, color);
+    mBatcher.Quad(picture, false, r, {0.f, 0.f}, {1.f, 1.f}, color);
     return;
   }
   const Picture::Texels& v = picture->visible;
   glm::vec2 uv0{float(v.x0) / float(picture->width), float(v.y0) / float(picture->height)};
   glm::vec2 uv1{float(v.x1) / float(picture->width), float(v.y1) / float(picture->height)};
   Rect part{r.x + r.w * uv0.x, r.y + r.h * uv0.y, r.w * (uv1.x - uv0.x), r.h * (uv1.y - uv0.y)};
-  Quad(list, picture, false, part, uv0, uv1, color);
-}
-
-void UiPainter::Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0,
-                     glm::vec2 uv1, const glm::vec4& color) {
-  if (list.commands.empty() || list.commands.back().texture != texture || list.commands.back().alphaOnly != alphaOnly) {
-    UiDrawCommand cmd;
-    cmd.texture = texture;
-    cmd.alphaOnly = alphaOnly;
-    cmd.firstIndex = std::uint32_t(list.indices.size());
-    list.commands.push_back(cmd);
-  }
-  auto base = std::uint32_t(list.vertices.size());
-  list.vertices.push_back({{r.x, r.y}, {uv0.x, uv0.y}, color});
-  list.vertices.push_back({{r.x + r.w, r.y}, {uv1.x, uv0.y}, color});
-  list.vertices.push_back({{r.x + r.w, r.y + r.h}, {uv1.x, uv1.y}, color});
-  list.vertices.push_back({{r.x, r.y + r.h}, {uv0.x, uv1.y}, color});
-  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
-  list.commands.back().indexCount += 6;
+  mBatcher.Quad(picture, false, part, uv0, uv1, color);
 }
 
 std::vector<std::u32string> UiPainter::Wrap(const std::u32string& text, float size, float width) const {
@@ -168,7 +151,7 @@ std::vector<std::u32string> UiPainter::Wrap(const std::u32string& text, float si
   return lines;
 }
 
-void UiPainter::DrawText(UiDrawList& list, const Text& text, const Rect& r, float scale) {
+void UiPainter::DrawText(const Text& text, const Rect& r, float scale) {
   FontAtlas& f = font();
   if (!f.Loaded()) return;
   float size = text.fontSize * scale;
@@ -185,7 +168,7 @@ void UiPainter::DrawText(UiDrawList& list, const Text& text, const Rect& r, floa
       const FontAtlas::Glyph* g = f.Find(c);
       if (!g) continue;
       Rect q{x + g->min.x * k, y + g->min.y * k, (g->max.x - g->min.x) * k, (g->max.y - g->min.y) * k};
-      if (q.w > 0 && q.h > 0) Quad(list, &f.picture(), true, q, g->uv0, g->uv1, text.color);
+      if (q.w > 0 && q.h > 0) mBatcher.Quad(&f.picture(), true, q, g->uv0, g->uv1, text.color);
       x += g->advance * k;
     }
     y += lineHeight;

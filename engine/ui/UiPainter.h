@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
@@ -31,10 +32,8 @@ class UiPainter {
   void PrefetchFont();
 
  private:
-  void VisibleQuad(UiDrawList& list, const Picture* picture, const Rect& r, const glm::vec4& color);
-  void Quad(UiDrawList& list, const Picture* texture, bool alphaOnly, const Rect& r, glm::vec2 uv0, glm::vec2 uv1,
-            const glm::vec4& color);
-  void DrawText(UiDrawList& list, const Text& text, const Rect& r, float scale);
+  void VisibleQuad(const Picture* picture, const Rect& r, const glm::vec4& color);
+  void DrawText(const Text& text, const Rect& r, float scale);
 
   struct Element {
     GameObject* object;
@@ -47,6 +46,7 @@ class UiPainter {
   std::vector<std::uint64_t> mKey, mLastKey;
   const UiDrawList* mLastList = nullptr;
   std::uint64_t mLastRevision = 0;
+  UiBatcher mBatcher;
   FontAtlas mFont;
   bool mFontTried = false;
   std::future<std::string> mFontLoad;  // the bake's error, empty on success

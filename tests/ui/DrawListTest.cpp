@@ -2,6 +2,7 @@
 // must build it again, and a frame that changes nothing must keep it.
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "UiFixture.h"
 #include "engine/ui/Text.h"
@@ -72,6 +73,22 @@ TEST_F(DrawListTest, AListBuiltElsewhereIsFilledAnyway) {
   list.revision = 0;
   rt.ui().BuildDrawList(list);
   EXPECT_EQ(list.vertices.size(), other.vertices.size());
+}
+
+// Buttons side by side, each with its label: one draw for the buttons and one
+// for the text, however many there are.
+TEST_F(DrawListTest, ButtonsAndLabelsTakeTwoDrawsHoweverMany) {
+  for (int i = 1; i <= 3; ++i) {
+    Button& more = MakeButton("More" + std::to_string(i), {float(i) * 150.f, 0.f}, nullptr);
+    auto& label = Element("Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, &more.gameObject());
+    label.AddComponent<Text>().text = "Go";
+  }
+  rt.ui().BuildDrawList(list);
+  ASSERT_EQ(list.commands.size(), 2u);
+  EXPECT_EQ(list.commands[0].texture, nullptr);
+  EXPECT_TRUE(list.commands[0].opaque);  // white at full alpha: drawn without blending
+  EXPECT_EQ(list.commands[0].indexCount, 4u * 6u);
+  EXPECT_TRUE(list.commands[1].alphaOnly);
 }
 
 // Left out only where nothing shows: every texel still lands on the pixel it
