@@ -25,7 +25,8 @@ void DayFade::LateUpdate() {
   double t = mStart < 0 || seconds <= 0.f ? 1.0 : (now - mStart) / seconds;
   bool shown = t < 1.0 && !(gameOver && gameOver->activeInHierarchy());
   if (veil->gameObject().activeSelf() != shown) veil->gameObject().SetActive(shown);
-  if (label->gameObject().activeSelf() != shown) label->gameObject().SetActive(shown);
+  bool titled = shown && !(notice && notice->activeInHierarchy());
+  if (label->gameObject().activeSelf() != titled) label->gameObject().SetActive(titled);
   if (!shown) return;
   float rise = float(std::sin(t * glm::pi<double>()));  // 0, up to 1 in the middle, back to 0
   veil->color.w = darkest * rise;
@@ -38,7 +39,8 @@ void DayFade::Reflect(eng::TypeBuilder<DayFade>& t) {
       .Field("label", &DayFade::label)
       .Field("seconds", &DayFade::seconds)
       .Field("darkest", &DayFade::darkest)
-      .Field("gameOver", &DayFade::gameOver);
+      .Field("gameOver", &DayFade::gameOver)
+      .Field("notice", &DayFade::notice);
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // A day passing is felt: the screen dims for a moment and "Day N" stands in
 // the middle. It only watches the day count; the day's steps have all run by
 // the time it shows, and its veil takes no touches, so every button works
-// through it. The day label keeps its own text.
+// through it. The day label keeps its own text. While the death notice is
+// up, it says what the day brought in the same place: then only the veil
+// fades, and the day label above still gives the number.
 
 #include <string>
 
@@ -26,6 +28,8 @@ class DayFade : public eng::Component {
   float darkest = 0.55f;      ///< the veil's alpha at the middle of the fade
   /// While this panel is up nothing fades: the run has ended, the panel says so.
   eng::Ref<eng::GameObject> gameOver;
+  /// While this one is up, "Day N" stays hidden so that the two do not overlap.
+  eng::Ref<eng::GameObject> notice;
 
   /// "Day 4".
   static std::string Title(int day);

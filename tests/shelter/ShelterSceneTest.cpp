@@ -204,4 +204,24 @@ TEST_F(ShelterSceneTest, ADayFadesInWithItsNumberAndBlocksNothing) {
   EXPECT_FALSE(Active("Canvas/DayFade/Veil"));
 }
 
+// A day that kills shows its death notice where "Day N" would stand: the veil fades, the title does not.
+TEST_F(ShelterSceneTest, ADayWithADeathFadesWithoutItsTitleOverTheNotice) {
+  rt.prefs().SetInt("Water", 2);  // two drink on, two die of thirst
+  std::string err;
+  ASSERT_TRUE(rt.LoadFirstScene(eng::SceneKey::Index(2), err)) << err;
+  rt.Frame();
+  for (int day = 0; day < 10 && !Active("Canvas/DeathNotice"); ++day) {
+    if (day == 3) {
+      Press("Canvas/Crew/Member0/AddWater");
+      Press("Canvas/Crew/Member1/AddWater");
+    }
+    Press("Canvas/ButtonNextDay");
+    rt.Frame();
+  }
+  ASSERT_TRUE(Active("Canvas/DeathNotice")) << "nobody died in ten days without water";
+  for (int i = 0; i < 30; ++i) rt.Frame();
+  EXPECT_TRUE(Active("Canvas/DayFade/Veil"));
+  EXPECT_FALSE(Active("Canvas/DayFade/Label"));
+}
+
 }  // namespace
