@@ -507,7 +507,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       glm::mat4 m = o.transform().LocalToWorld();
       glm::vec2 h = p->size * 0.5f;
       auto corner = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
-      mPortalCorners.push_back({corner(-h.x, -h.y), corner(h.x, -h.y), corner(h.x, h.y), corner(-h.x, h.y)});
+      mZones.AddPortal({corner(-h.x, -h.y), corner(h.x, -h.y), corner(h.x, h.y), corner(-h.x, h.y)});
     }
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
       if (!r->IsEnabled()) continue;
@@ -537,9 +537,6 @@ void GlRenderer::DrawMeshes(World& world, const glm::ivec2& size) {
       }
     }
   });
-  // Portals after every zone, since a portal finds the zones on its sides.
-  for (const auto& corners : mPortalCorners) mZones.AddPortal(corners);
-  mPortalCorners.clear();
   if (tooManyZones && !mWarnedZones) {
     Log::Warning("the scene has more than " + std::to_string(ZoneGraph::kMaxZones) +
                  " zones: the extra ones are drawn as the outside");

@@ -5,7 +5,6 @@
 // batches the first frame they are seen. Needs a current GL 3.3 core or
 // GLES 3 context.
 
-#include <array>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -143,7 +142,6 @@ class GlRenderer {
   std::vector<Instance> mInstances;
   std::vector<ModelRenderer*> mToFold;
   ZoneGraph mZones;  // this frame's
-  std::vector<std::array<glm::vec3, 4>> mPortalCorners;
   bool mWarnedZones = false;
   std::vector<Ref<Model>> mUploaded;  // this frame's, whose decoded copy goes after the fold
   std::vector<GpuVertex> mPacked;

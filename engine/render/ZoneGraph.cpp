@@ -30,8 +30,7 @@ void ZoneGraph::AddPortal(const std::array<glm::vec3, 4>& corners) {
   glm::vec3 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
   glm::vec3 n = glm::cross(corners[1] - corners[0], corners[3] - corners[0]);
   if (glm::length(n) <= 0.f) return;  // no area: nothing is seen through it
-  n = glm::normalize(n);
-  mPortals.push_back({corners, n, glm::dot(n, centre), At(centre + n * kProbe), At(centre - n * kProbe)});
+  mPortals.push_back({corners, centre, glm::normalize(n)});
 }
 
 ZoneGraph::Mask ZoneGraph::At(const glm::vec3& p) const {
@@ -73,6 +72,10 @@ ZoneGraph::Mask ZoneGraph::Visible(const glm::mat4& viewProj, const glm::vec3& e
   if (mZones.empty()) return kAll;
   Mask visible = At(eye);
   if (visible == kOutside) return kAll;
+  // The zones (or the outside) in front of each portal and behind it.
+  std::vector<std::pair<Mask, Mask>> sides;
+  for (const Opening& o : mPortals)
+    sides.emplace_back(At(o.centre + o.normal * kProbe), At(o.centre - o.normal * kProbe));
   std::array<Rect, 32> seen{};  // by node: the zones, then the outside
   std::vector<int> open;
   for (int z = 0; z < int(mZones.size()); ++z)
@@ -87,12 +90,14 @@ ZoneGraph::Mask ZoneGraph::Visible(const glm::mat4& viewProj, const glm::vec3& e
     if (budget-- == 0) return kAll;
     int node = open.back();
     open.pop_back();
-    for (const Opening& o : mPortals) {
+    for (std::size_t p = 0; p < mPortals.size(); ++p) {
+      const Opening& o = mPortals[p];
+      auto [front, back] = sides[p];
       // Through a portal only from the side the eye is on: a window seen
       // from within the house leads out, never back in.
-      float side = glm::dot(o.normal, eye) - o.offset;
-      Mask from = (side >= -kOnPlane ? o.front : 0) | (side <= kOnPlane ? o.back : 0);
-      Mask beyond = (o.front | o.back) & ~Bit(node);
+      float side = glm::dot(o.normal, eye - o.centre);
+      Mask from = (side >= -kOnPlane ? front : 0) | (side <= kOnPlane ? back : 0);
+      Mask beyond = (front | back) & ~Bit(node);
       if (!(from & Bit(node)) || !beyond) continue;
       Rect r = OnScreen(o, viewProj, seen[std::size_t(node)]);
       if (r.Empty()) continue;

@@ -23,7 +23,8 @@ class ZoneGraph {
   void Clear();
   /// False once the scene has more zones than a mask holds: the extra ones are left out.
   bool AddZone(const glm::vec3& lo, const glm::vec3& hi);
-  /// A rectangle by its four corners in order round its edge.
+  /// A rectangle by its four corners in order round its edge. The zones on
+  /// its sides are found when they are needed, so zones may come after it.
   void AddPortal(const std::array<glm::vec3, 4>& corners);
   bool Empty() const { return mZones.empty(); }
 
@@ -42,9 +43,7 @@ class ZoneGraph {
   };
   struct Opening {
     std::array<glm::vec3, 4> corners;
-    glm::vec3 normal;
-    float offset;      // of its plane: dot(normal, p) == offset
-    Mask front, back;  // the zones (or the outside) on either side
+    glm::vec3 centre, normal;
   };
   struct Rect {
     glm::vec2 lo{1.f}, hi{-1.f};  // empty

@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/StaticFold.h"
+#include "engine/render/ZoneGraph.h"
 #include "engine/scene/SceneFile.h"
 
 using namespace eng;
@@ -174,17 +175,23 @@ TEST_F(ModelFiles, FoldingGathersEveryCopyByLookInWorldSpaceTintedAndKeepsFacesO
   }
 }
 
+// A white quad o + u*s + v*t added to a model's one part, facing u x v.
+void AddQuad(Model& m, glm::vec3 o, glm::vec3 u, glm::vec3 v) {
+  if (m.parts.empty()) {
+    m.materials.push_back({});
+    m.parts.emplace_back();
+  }
+  ModelPart& part = m.parts.front();
+  auto first = std::uint32_t(part.vertices.size());
+  for (glm::vec3 p : {o, o + u, o + u + v, o + v})
+    part.vertices.push_back({p, glm::cross(u, v), {}, {255, 255, 255, 255}});
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) part.indices.push_back(first + i);
+}
+
 TEST(StaticFold, FloorsAndCeilingsGoIntoBatchesOfTheirOwnWithOnlyTheVerticesTheyUse) {
   // One part: a wall quad, then a floor quad laid down by the placement.
   Model m;
-  m.materials.push_back({});
-  ModelPart& part = m.parts.emplace_back();
-  auto quad = [&](glm::vec3 o, glm::vec3 u, glm::vec3 v) {
-    auto first = std::uint32_t(part.vertices.size());
-    for (glm::vec3 p : {o, o + u, o + u + v, o + v})
-      part.vertices.push_back({p, glm::cross(u, v), {}, {255, 255, 255, 255}});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) part.indices.push_back(first + i);
-  };
+  auto quad = [&](glm::vec3 o, glm::vec3 u, glm::vec3 v) { AddQuad(m, o, u, v); };
   quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0});     // standing in the xy plane
   quad({0, 0, 5}, {1, 0, 0}, {0, 0, 1});     // lying in the xz plane
   quad({0, 0, 9}, {1, 0, 0}, {0, 1, 0.3f});  // a steep ramp stands
@@ -209,6 +216,25 @@ TEST(StaticFold, FloorsAndCeilingsGoIntoBatchesOfTheirOwnWithOnlyTheVerticesThey
   for (std::uint32_t i : indices) {
     ASSERT_LT(i, 4u);
     EXPECT_EQ(vertices[i].position.y, 2.f);
+  }
+}
+
+TEST(StaticFold, EachZoneGetsBatchesOfItsOwnAlsoWhenMirrored) {
+  // A wall between A and B: one face towards each room.
+  Model m;
+  AddQuad(m, {0.1f, 0, 1}, {0, 1, 0}, {0, 0, 1});   // faces +x, into B
+  AddQuad(m, {-0.1f, 0, 1}, {0, 0, 1}, {0, 1, 0});  // faces -x, into A
+  ZoneGraph g;
+  g.AddZone({-4, 0, -4}, {0, 3, 4});  // A, west of the wall
+  g.AddZone({0, 0, -4}, {4, 3, 4});   // B, east
+  const ZoneGraph::Mask A = 1, B = 2;
+  for (float mirror : {1.f, -1.f}) {
+    StaticFold fold(&g);
+    // Mirrored in z, the faces still look where they did.
+    fold.Add(m, glm::scale(glm::mat4(1.f), glm::vec3(1, 1, mirror)), glm::vec4(1));
+    ASSERT_EQ(fold.Looks().size(), 2u);
+    EXPECT_EQ(fold.Looks()[0].zones, B) << mirror;
+    EXPECT_EQ(fold.Looks()[1].zones, A) << mirror;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/StaticFold.h"
 #include "engine/render/ZoneGraph.h"
 
 namespace {
@@ -64,30 +63,6 @@ TEST(ZoneGraph, AFaceBelongsToTheZonesItFacesAndTheOutsideToNone) {
   EXPECT_EQ(g.Of({-4, 0, 1}, {-4, 0, 2}, {-4, 2, 1}), Out);  // the west wall's outer side
   EXPECT_EQ(g.Of({-1, 0, 1}, {1, 0, 1}, {0, 0, 0}), A | B);  // a floor across the doorway
   EXPECT_EQ(ZoneGraph().Of({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), ZoneGraph::kAll);
-}
-
-TEST(StaticFold, EachZoneGetsBatchesOfItsOwnAlsoWhenMirrored) {
-  // A wall between A and B: one face towards each room.
-  eng::Model m;
-  m.materials.push_back({});
-  eng::ModelPart& part = m.parts.emplace_back();
-  auto quad = [&](glm::vec3 o, glm::vec3 u, glm::vec3 v) {
-    auto first = std::uint32_t(part.vertices.size());
-    for (glm::vec3 p : {o, o + u, o + u + v, o + v})
-      part.vertices.push_back({p, glm::cross(u, v), {}, {255, 255, 255, 255}});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) part.indices.push_back(first + i);
-  };
-  quad({0.1f, 0, 1}, {0, 1, 0}, {0, 0, 1});   // faces +x, into B
-  quad({-0.1f, 0, 1}, {0, 0, 1}, {0, 1, 0});  // faces -x, into A
-  ZoneGraph g = Rooms(true);
-  for (float mirror : {1.f, -1.f}) {
-    eng::StaticFold fold(&g);
-    // Mirrored in z, the faces still look where they did.
-    fold.Add(m, glm::scale(glm::mat4(1.f), glm::vec3(1, 1, mirror)), glm::vec4(1));
-    ASSERT_EQ(fold.Looks().size(), 2u);
-    EXPECT_EQ(fold.Looks()[0].zones, B) << mirror;
-    EXPECT_EQ(fold.Looks()[1].zones, A) << mirror;
-  }
 }
 
 }  // namespace
